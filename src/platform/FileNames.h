@@ -1,0 +1,17 @@
+#pragma once
+// File-name routines. "/", "\" and ":" all end a folder part, as the stored names expect.
+#include <string>
+#include <string_view>
+
+namespace tl {
+
+// From the last "." that stands after the last "/", "\" or ":", dot included; empty when none.
+std::string ExtractFileExt(std::string_view name);
+// Replaces that extension, or appends `ext` when there is none.
+std::string ChangeFileExt(std::string_view name, std::string_view ext);
+// Everything up to and including the last "/", "\" or ":"; empty when none.
+std::string ExtractFilePath(std::string_view name);
+// Everything after the last "/", "\" or ":".
+std::string ExtractFileName(std::string_view name);
+
+} // namespace tl

@@ -1,0 +1,38 @@
+#pragma once
+// Whole-file reads, line reading and atomic file replacement.
+#include <string>
+#include <string_view>
+
+namespace tl {
+
+// The system's text of an OS error: "File not found", "Path not found", "Access denied",
+// "Disk Full", otherwise the OS's own description.
+std::string OsErrorText(int err);
+
+// Reads a whole file; EInOutError with OsErrorText on failure.
+std::string ReadFileBytes(const std::string& path);
+
+// Writes `data` to a temporary file in the target's folder and renames it over `path`, so a
+// failure leaves the old file whole. A new file gets 0666 less the umask; an existing file
+// keeps its mode. EInOutError with OsErrorText on failure; the temporary file is removed.
+void WriteFileAtomic(const std::string& path, std::string_view data);
+
+bool FileExists(const std::string& path);      // any entry of that name (links followed)
+bool DirectoryExists(const std::string& path);
+// Creates one folder level; false when it could not be made.
+bool CreateDir(const std::string& path);
+
+// Reads a text held in memory line by line. A line ends at LF, CR or CR LF, the end is not part
+// of the line, and the last line needs none. Reading at the end yields an empty line.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    std::string_view ReadLine();
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+} // namespace tl

@@ -1,0 +1,35 @@
+#pragma once
+// Byte-string helpers. Every text is bytes; nothing here depends on the C locale.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tl {
+
+// Removes every byte of value 32 or below at both ends (or at one end).
+std::string_view Trim(std::string_view s);
+std::string_view TrimLeft(std::string_view s);
+std::string_view TrimRight(std::string_view s);
+
+// ASCII letters only; every other byte stays.
+std::string UpperCaseAscii(std::string_view s);
+std::string LowerCaseAscii(std::string_view s);
+bool SameTextAscii(std::string_view a, std::string_view b);
+
+// The string list's comparison: A-Z and 0xC0-0xDE except 0xD7 fold to the byte 0x20 higher,
+// then bytes compare as unsigned; a prefix sorts first. Returns <0, 0 or >0.
+int CompareTextAnsi(std::string_view a, std::string_view b);
+unsigned char FoldAnsi(unsigned char c);
+
+// Cuts a text into lines at CR LF, lone CR and lone LF; the breaks are dropped, LF CR is two
+// breaks, a break at the very end adds no empty line, and an empty text gives no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Replaces every occurrence of `from` (exact bytes, left to right, not looking again at what
+// was put in). An empty `from` changes nothing.
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
+bool StartsWith(std::string_view s, std::string_view prefix);
+bool EndsWith(std::string_view s, std::string_view suffix);
+
+} // namespace tl
