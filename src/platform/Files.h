@@ -19,8 +19,8 @@ void WriteFileAtomic(const std::string& path, std::string_view data);
 
 bool FileExists(const std::string& path);      // any entry of that name (links followed)
 bool DirectoryExists(const std::string& path);
-// Creates one folder level; false when it could not be made.
-bool CreateDir(const std::string& path);
+// Creates one folder level; false when it could not be made, with the system's text of why.
+bool CreateDir(const std::string& path, std::string* errorText = nullptr);
 
 // Reads a text held in memory line by line. A line ends at LF, CR or CR LF, the end is not part
 // of the line, and the last line needs none. Reading at the end yields an empty line.

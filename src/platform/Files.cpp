@@ -1,0 +1,177 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Exceptions.h"
+
+namespace tl {
+
+std::string OsErrorText(int err)
+{
+    switch (err) {
+    case ENOENT: return "File not found";
+    case ENOTDIR: return "Path not found";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "Access denied";
+    case ENOSPC:
+    case EDQUOT: return "Disk Full";
+    case EISDIR: return "Is a directory";
+    case EEXIST: return "File exists";
+    default: break;
+    }
+    char buf[256];
+    // GNU strerror_r returns the text, which may or may not live in buf.
+    const char* text = strerror_r(err, buf, sizeof buf);
+    return text ? std::string(text) : "Error " + std::to_string(err);
+}
+
+namespace {
+
+[[noreturn]] void RaiseIo(int err) { throw EInOutError(OsErrorText(err)); }
+
+bool WriteAll(int fd, std::string_view data)
+{
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ReadFileBytes(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        RaiseIo(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        RaiseIo(err);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        RaiseIo(EISDIR);
+    }
+    std::string data;
+    if (st.st_size > 0)
+        data.reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            RaiseIo(err);
+        }
+        if (n == 0)
+            break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+void WriteFileAtomic(const std::string& path, std::string_view data)
+{
+    // A folder given as the target must fail as a folder, not be replaced by a file.
+    struct stat target {};
+    const bool exists = ::stat(path.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode))
+        RaiseIo(EISDIR);
+    // A file the user may not write stays refused, although replacing it by rename would work.
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+        RaiseIo(errno);
+
+    // Only "/" separates folders for the OS, whatever the stored names use.
+    const size_t slash = path.rfind('/');
+    std::string tmpName = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    tmpName += ".tl-tmp-XXXXXX";
+    const int fd = ::mkstemp(tmpName.data());
+    if (fd < 0)
+        RaiseIo(errno);
+
+    mode_t mode;
+    if (exists) {
+        mode = target.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int err = 0;
+    if (::fchmod(fd, mode) != 0 && errno != EPERM)
+        err = errno;
+    if (err == 0 && !WriteAll(fd, data))
+        err = errno;
+    if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(tmpName.c_str(), path.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(tmpName.c_str());
+        RaiseIo(err);
+    }
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDir(const std::string& path, std::string* errorText)
+{
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return true;
+    if (errorText)
+        *errorText = OsErrorText(errno);
+    return false;
+}
+
+std::string_view LineReader::ReadLine()
+{
+    const size_t start = pos_;
+    size_t i = pos_;
+    const size_t n = text_.size();
+    while (i < n && text_[i] != '\n' && text_[i] != '\r')
+        ++i;
+    const std::string_view line = text_.substr(start, i - start);
+    if (i < n) {
+        if (text_[i] == '\r' && i + 1 < n && text_[i + 1] == '\n')
+            i += 2;
+        else
+            ++i;
+    }
+    pos_ = i;
+    return line;
+}
+
+} // namespace tl

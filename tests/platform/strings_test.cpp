@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "platform/Exceptions.h"
+#include "platform/FileNames.h"
+#include "platform/StringList.h"
+#include "platform/Strings.h"
+
+using namespace tl;
+
+TEST(Trim, RemovesEveryByteUpTo32AtBothEnds)
+{
+    EXPECT_EQ(Trim(std::string_view("\x01 \t\r\nab c\x1f\x20", 11)), "ab c");
+    EXPECT_EQ(Trim("   "), "");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a "), "  a");
+    // 0x7F and high bytes are not blanks.
+    EXPECT_EQ(Trim("\x7f" "a" "\xa0"), "\x7f" "a" "\xa0");
+}
+
+TEST(SplitLines, BreaksAreCrLfLoneCrOrLoneLf)
+{
+    struct Case { const char* text; std::vector<std::string> lines; } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\n\rb", {"a", "", "b"}},     // LF CR is two breaks
+        {"a\r\n", {"a"}},               // a break at the end adds no line
+        {"a\n\n", {"a", ""}},
+        {"\n", {""}},
+        {"\r\n\r\nx", {"", "", "x"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << "text: " << c.text;
+}
+
+TEST(CaseFolding, AsciiComparisonLeavesOtherBytes)
+{
+    EXPECT_TRUE(SameTextAscii("Rip/Script List", "rip/SCRIPT list"));
+    EXPECT_FALSE(SameTextAscii("\xC0", "\xE0"));
+    EXPECT_FALSE(SameTextAscii("ab", "abc"));
+    EXPECT_EQ(UpperCaseAscii("a.srt\xe0"), "A.SRT\xe0");
+}
+
+TEST(CaseFolding, SortTableFoldsLatinAndCyrillicCapitals)
+{
+    EXPECT_EQ(CompareTextAnsi("ABC", "abc"), 0);
+    EXPECT_EQ(CompareTextAnsi("\xC0\xDE", "\xE0\xFE"), 0);   // cp1251 capitals fold
+    EXPECT_NE(CompareTextAnsi("\xD7", "\xF7"), 0);           // 0xD7 stays
+    EXPECT_NE(CompareTextAnsi("\xDF", "\xFF"), 0);           // 0xDF stays
+    EXPECT_LT(CompareTextAnsi("ab", "abc"), 0);              // a prefix comes first
+    EXPECT_LT(CompareTextAnsi("a", "\x80"), 0);              // bytes compare unsigned
+    EXPECT_GT(CompareTextAnsi("Z", "_"), 0);                 // "Z" folds to 0x7A, after "_"
+}
+
+TEST(ReplaceAll, LeftToRightWithoutRescanning)
+{
+    EXPECT_EQ(ReplaceAll("a\\N\\Nb", "\\N", "\r\n"), "a\r\n\r\nb");
+    EXPECT_EQ(ReplaceAll("aaa", "aa", "a"), "aa");
+    EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
+}
+
+TEST(FileNames, ExtensionStartsAtLastDotAfterLastDelimiter)
+{
+    struct Case { const char* name; const char* ext; const char* path; const char* file; } cases[] = {
+        {"subs/ep01.srt", ".srt", "subs/", "ep01.srt"},
+        {"a.b/c", "", "a.b/", "c"},
+        {"x.tar.gz", ".gz", "", "x.tar.gz"},
+        {"dir\\f.ass", ".ass", "dir\\", "f.ass"},
+        {"c:name", "", "c:", "name"},
+        {"noext", "", "", "noext"},
+        {"/abs/.hidden", ".hidden", "/abs/", ".hidden"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExtractFileExt(c.name), c.ext) << c.name;
+        EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
+        EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
+    }
+    EXPECT_EQ(ChangeFileExt("out/a.srt", ".ssa"), "out/a.ssa");
+    EXPECT_EQ(ChangeFileExt("out.d/a", ".srt"), "out.d/a.srt");
+    EXPECT_EQ(ChangeFileExt("a.b.srt", ".ssa"), "a.b.ssa");
+}
+
+TEST(StringList, IndexErrorAndFoldedSearch)
+{
+    TStringList l;
+    l.Add("b");
+    l.Add("A");
+    try {
+        (void)l.Get(2);
+        FAIL() << "no error";
+    } catch (const EStringListError& e) {
+        EXPECT_STREQ(e.what(), "List index (2) out of bounds");
+    }
+    EXPECT_THROW((void)l.Get(-1), EStringListError);
+    EXPECT_EQ(l.IndexOf("a"), 1);
+    EXPECT_EQ(l.IndexOf("c"), -1);
+    l.Sort();
+    EXPECT_EQ(l.Items(), (std::vector<std::string>{"A", "b"}));
+    l.SetText("x\r\ny\n");
+    EXPECT_EQ(l.Text(), "x\ny\n");
+}
