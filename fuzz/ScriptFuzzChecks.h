@@ -1,0 +1,109 @@
+#pragma once
+// What every script read from outside bytes must satisfy, shared by the reader fuzzers: no
+// negative time in any line, and a script written back (as SRT, and as SSA when it has a
+// header) reads again to the same times, as long as its times fit the written forms.
+#include "platform/Exceptions.h"
+#include "scripts/ChunkedLines.h"
+#include "scripts/Script.h"
+#include "scripts/SrtReader.h"
+#include "scripts/SsaReader.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace tl::fuzz {
+
+inline void Require(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+// Hours wrap at 60 in SRT texts; SSA texts hold one hour digit.
+constexpr int64_t kSrtTimeLimit = 216000000;
+constexpr int64_t kSsaTimeLimit = 36000000;
+
+inline void RequireSameTimes(const TSrtScript& a, const TSrtScript& b)
+{
+    Require(a.Count() == b.Count());
+    for (int i = 0; i < a.Count(); ++i) {
+        Require(LineStart(a.Get(i)) == LineStart(b.Get(i)));
+        Require(LineDuration(a.Get(i)) == LineDuration(b.Get(i)));
+    }
+}
+
+inline void CheckScript(const TSrtScript& script)
+{
+    int64_t lastEnd = 0;
+    for (const std::string& line : script.Items()) {
+        Require(line.size() >= kScriptLineFieldsColumn);
+        const int32_t start = LineStart(line);
+        const int32_t duration = LineDuration(line);
+        Require(start >= 0 && duration >= 0);
+        lastEnd = std::max(lastEnd, int64_t{start} + duration);
+    }
+    if (lastEnd < kSrtTimeLimit) {
+        const auto again = TSrtScript::CreateFromBytes("again.srt", FormatSrtFile(script));
+        RequireSameTimes(script, *again);
+    }
+    if (!script.FHeader.empty() && lastEnd < kSsaTimeLimit) {
+        const auto again = TSrtScript::CreateFromBytes("again.ssa", FormatSsaFile(script.FHeader, script));
+        Require(again->FHeader == script.FHeader);
+        RequireSameTimes(script, *again);
+    }
+}
+
+// What a read gave: the lines and header, or the message it was refused with.
+struct ReadResult {
+    std::vector<std::string> lines;
+    std::string header;
+    std::string refusal;
+    bool operator==(const ReadResult&) const = default;
+};
+
+// The file path reads in chunks; fed in small ones it must give what the whole bytes give.
+inline ReadResult ReadInChunks(bool srt, std::string_view bytes, size_t chunk)
+{
+    ChunkedLineReader in([bytes, pos = size_t{0}](char* buffer, size_t capacity) mutable {
+        const size_t n = std::min(capacity, bytes.size() - pos);
+        std::copy_n(bytes.data() + pos, n, buffer);
+        pos += n;
+        return n;
+    }, chunk);
+    TStringList lines;
+    ReadResult r;
+    try {
+        if (srt)
+            ReadSrt("fuzz.srt", in, lines);
+        else
+            ReadSsa("fuzz.ass", in, bytes.size(), lines, r.header);
+    } catch (const Exception& e) {
+        return {{}, {}, e.Message()};
+    }
+    r.lines = lines.Items();
+    return r;
+}
+
+// Reads `bytes` as SRT or SSA; a refusal with the system's message is a fine outcome.
+inline void FuzzRead(bool srt, const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::unique_ptr<TSrtScript> script;
+    ReadResult whole;
+    try {
+        script = TSrtScript::CreateFromBytes(srt ? "fuzz.srt" : "fuzz.ass", bytes);
+        whole = {script->Items(), script->FHeader, {}};
+    } catch (const Exception& e) {
+        whole.refusal = e.Message();
+    }
+    Require(ReadInChunks(srt, bytes, 1 + size % 7) == whole);
+    if (script)
+        CheckScript(*script);
+}
+
+} // namespace tl::fuzz

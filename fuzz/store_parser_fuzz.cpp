@@ -1,0 +1,64 @@
+// Drives the store's parser with arbitrary bytes: parsing, the written form and the parse after a
+// flush must agree, and no input may crash any reader.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/TeXtruct.h"
+
+#define CHECK(condition)                                                                         \
+    do {                                                                                         \
+        if (!(condition)) {                                                                      \
+            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);          \
+            std::abort();                                                                        \
+        }                                                                                        \
+    } while (false)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    tl::TTeXtruct store = tl::TTeXtruct::FromBytes("fuzz.tlx", text);
+
+    const std::string written = store.ToBytes();
+    CHECK(store.FlushToBytes() == written);
+    // Parsed values never hold a line break, so the memory after the flush is exactly what
+    // opening the written text gives.
+    const tl::TTeXtruct reopened = tl::TTeXtruct::FromBytes("fuzz.tlx", written);
+    CHECK(reopened.Sections() == store.Sections());
+    CHECK(reopened.ToBytes() == store.ToBytes());
+
+    // Every reader on every key and section name that came out of the input.
+    std::vector<std::string> items;
+    for (const tl::TIniSection& section : store.Sections()) {
+        for (const tl::TIniEntry& entry : section.Entries) {
+            const std::string path = section.Name + "/" + entry.Name;
+            (void)store.ReadInt(path);
+            (void)store.ReadBool(path);
+            (void)store.ReadText(path);
+            store.ReadList(path, items);
+            store.ReadLines(path, items);
+            // Only keys are ever found; comments and nameless entries are not.
+            if (entry.Name.find('/') == std::string::npos && !store.ReadStr(path).empty())
+                CHECK(!entry.Name.empty() && !entry.IsComment());
+        }
+    }
+
+    // Writing back a value that was read changes nothing in the written text.
+    // (The written form is no fixed point: a parse may strip quotes once more, so the copy is
+    // compared with its own text.)
+    tl::TTeXtruct copy = tl::TTeXtruct::FromBytes("fuzz.tlx", written);
+    const std::string copyText = copy.ToBytes();
+    for (const tl::TIniSection& section : store.Sections())
+        for (const tl::TIniEntry& entry : section.Entries)
+            if (entry.Name.find('/') == std::string::npos) {
+                const std::string path = section.Name + "/" + entry.Name;
+                if (const std::string value = store.ReadStr(path); !value.empty())
+                    copy.WriteStr(path, value);
+            }
+    CHECK(copy.ToBytes() == copyText);
+    return 0;
+}

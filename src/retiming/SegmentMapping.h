@@ -1,0 +1,49 @@
+#pragma once
+// The arithmetic of a segment: which phrases it takes, where it moves them, and which span of
+// the reference script it covers. Scaled values are truncated toward zero, never rounded.
+#include <cstdint>
+
+namespace tl {
+
+// A segment as the build applies it: the scale is held as a double, as the build converts it.
+struct SegmentMapping {
+    int32_t t1 = 0;
+    int32_t t2 = 0;
+    int32_t shift = 0;
+    double scale = 1;
+};
+
+// The build's segment from the line's values: the scale reduced to a double.
+SegmentMapping MappingOf(int32_t t1, int32_t t2, int32_t shift, long double scale);
+
+// A phrase is taken when T1 <= start < T2.
+bool SegmentTakes(const SegmentMapping& seg, int32_t start);
+
+// trunc(value x scale), the product formed at extended precision. Not finite (a scale beyond
+// the double range) gives NaN or an infinity; callers test the range.
+long double ScaledTrunc(int64_t value, double scale);
+
+// s' = T1 + shift + trunc((s - T1) x scale) and d' = trunc(d x scale), as wide values
+// (no range test; NaN when the scale is not finite).
+long double MappedStart(const SegmentMapping& seg, int32_t start);
+long double MappedDuration(const SegmentMapping& seg, int32_t duration);
+
+struct MappedPhrase {
+    int32_t start = 0;
+    int32_t duration = 0;
+};
+
+// The mapped start and duration of a taken phrase; false when either falls below 0 or beyond
+// 32 bits, which no internal script line can hold.
+bool MapPhrase(const SegmentMapping& seg, int32_t start, int32_t duration, MappedPhrase& out);
+
+// The reference span [RT1, RT2) a segment covers: RT1 = T1 + shift,
+// RT2 = RT1 + trunc((T2 - T1) x scale), the scale kept at extended precision.
+struct CoveredSpan {
+    int64_t rt1 = 0;
+    int64_t rt2 = 0;
+    bool Covers(int64_t start) const { return rt1 <= start && start < rt2; }
+};
+CoveredSpan CoveredReferenceSpan(int32_t t1, int32_t t2, int32_t shift, long double scale);
+
+} // namespace tl

@@ -1,0 +1,108 @@
+#include "scripts/ChunkedLines.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tl {
+
+ChunkedLineReader::ChunkedLineReader(Source source, size_t chunkSize)
+    : source_(std::move(source)), chunkSize_(chunkSize == 0 ? 1 : chunkSize)
+{
+}
+
+bool ChunkedLineReader::Fill()
+{
+    if (exhausted_)
+        return false;
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (buffer_.size() < end_ + chunkSize_)
+        buffer_.resize(end_ + chunkSize_);
+    const size_t n = source_(buffer_.data() + end_, chunkSize_);
+    if (n == 0) {
+        exhausted_ = true;
+        return false;
+    }
+    end_ += n;
+    return true;
+}
+
+bool ChunkedLineReader::AtEnd() { return begin_ >= end_ && !Fill(); }
+
+std::string_view ChunkedLineReader::ReadLine()
+{
+    size_t scanned = 0; // bytes after begin_ known to hold no line end
+    for (;;) {
+        const char* const from = buffer_.data() + begin_;
+        const size_t avail = end_ - begin_;
+        size_t i = scanned;
+        while (i < avail && from[i] != '\n' && from[i] != '\r')
+            ++i;
+        if (i < avail) {
+            // A CR at the very end of what is here may be the first half of CR LF.
+            if (from[i] == '\r' && i + 1 == avail && Fill()) {
+                scanned = i;
+                continue;
+            }
+            const char* const line = buffer_.data() + begin_;
+            size_t next = begin_ + i + 1;
+            if (line[i] == '\r' && next < end_ && buffer_[next] == '\n')
+                ++next;
+            begin_ = next;
+            return {line, i};
+        }
+        scanned = avail;
+        if (!Fill()) {
+            const std::string_view line(buffer_.data() + begin_, avail);
+            begin_ = end_;
+            return line;
+        }
+    }
+}
+
+void ChunkedLineReader::SkipPrefix(std::string_view prefix)
+{
+    while (end_ - begin_ < prefix.size() && Fill()) {
+    }
+    if (std::string_view(buffer_.data() + begin_, end_ - begin_).substr(0, prefix.size()) == prefix)
+        begin_ += prefix.size();
+}
+
+FileChunks::FileChunks(const std::string& path)
+{
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        throw EInOutError(OsErrorText(errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd_);
+        throw EInOutError(OsErrorText(err));
+    }
+    size_ = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+}
+
+FileChunks::~FileChunks() { ::close(fd_); }
+
+size_t FileChunks::Read(char* buffer, size_t capacity)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, capacity);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+            throw EInOutError(OsErrorText(errno));
+    }
+}
+
+} // namespace tl

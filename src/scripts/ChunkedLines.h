@@ -1,0 +1,54 @@
+#pragma once
+// Lines of a text that arrives in chunks (a file read piece by piece), with the line rule of
+// the platform's LineReader: a line ends at LF, CR or CR LF, the end is not part of the line,
+// the last line needs none, and reading at the end yields an empty line. Only one chunk and
+// the line in hand are held, so a large file is never in memory whole.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tl {
+
+class ChunkedLineReader {
+public:
+    // Fills at most `capacity` bytes and returns how many; 0 means the end. May throw.
+    using Source = std::function<size_t(char* buffer, size_t capacity)>;
+
+    explicit ChunkedLineReader(Source source, size_t chunkSize = size_t{1} << 20);
+
+    bool AtEnd();
+    // The view stays valid until the next call of any member.
+    std::string_view ReadLine();
+    // Drops `prefix` when the text begins with it.
+    void SkipPrefix(std::string_view prefix);
+
+private:
+    bool Fill();
+
+    Source source_;
+    size_t chunkSize_;
+    std::string buffer_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    bool exhausted_ = false;
+};
+
+// Reads the file `path` in chunks. Opening it (or finding a folder there) raises EInOutError
+// with the system's text before any line is read; a later read failure raises it from ReadLine.
+class FileChunks {
+public:
+    explicit FileChunks(const std::string& path);
+    ~FileChunks();
+    FileChunks(const FileChunks&) = delete;
+    FileChunks& operator=(const FileChunks&) = delete;
+
+    size_t Size() const { return size_; }
+    size_t Read(char* buffer, size_t capacity);
+
+private:
+    int fd_ = -1;
+    size_t size_ = 0;
+};
+
+} // namespace tl

@@ -1,0 +1,90 @@
+#include "scripts/SrtReader.h"
+
+#include "platform/Exceptions.h"
+#include "scripts/ChunkedLines.h"
+#include "platform/Files.h"
+#include "platform/Numbers.h"
+#include "platform/StringList.h"
+#include "platform/Strings.h"
+#include "scripts/ReadErrors.h"
+#include "scripts/ScriptLine.h"
+#include "scripts/TimeText.h"
+
+namespace tl {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kSrtFieldCommas = ",,,,,,,,,";
+constexpr size_t kEndTimeColumn = 17; // 0-based: "HH:MM:SS,mmm --> " comes before it
+
+// A view from `in` is used up before the next call on `in`, which may move its bytes.
+template <class Lines>
+void ReadSrtLines(std::string_view fileName, Lines& in, TStringList& lines)
+{
+    int n = 0;
+    std::string text;
+    while (!in.AtEnd()) {
+        std::string_view line;
+        do {
+            line = Trim(in.ReadLine());
+            ++n;
+        } while (line.empty() && !in.AtEnd());
+        if (line.empty())
+            break;
+
+        int32_t number; // its value is not used: numbers may skip or repeat
+        if (!TryStrToInt(line, number))
+            throw Exception(SrtPhraseNumberMessage(fileName, n, line));
+
+        ++n;
+        if (in.AtEnd())
+            throw Exception(SrtMissingTimingMessage(fileName, n));
+        const std::string_view timing = in.ReadLine();
+        const std::string_view endText =
+            timing.size() > kEndTimeColumn ? timing.substr(kEndTimeColumn) : std::string_view();
+        int32_t start, end;
+        if (!TrySrtTimeToMs(timing, start) || !TrySrtTimeToMs(endText, end) || start < 0)
+            throw Exception(SrtTimeFormatMessage(fileName, n));
+        if (end < start)
+            throw Exception(SrtEndBeforeStartMessage(fileName, n));
+        if (in.AtEnd())
+            throw Exception(SrtMissingBodyMessage(fileName, n));
+
+        text.clear();
+        do {
+            line = Trim(in.ReadLine());
+            ++n;
+            if (line.empty())
+                break;
+            if (!text.empty())
+                text += "\r\n";
+            text += line;
+        } while (!in.AtEnd());
+
+        std::string item;
+        item.reserve(kScriptLineFieldsColumn + kSrtFieldCommas.size() + text.size());
+        AppendLineTimes(item, start, end - start);
+        item += kSrtFieldCommas;
+        item += text;
+        lines.Add(std::move(item));
+    }
+}
+
+} // namespace
+
+// Many editors start SRT files with the UTF-8 mark; it is not part of the first line.
+void ReadSrt(std::string_view fileName, std::string_view bytes, TStringList& lines)
+{
+    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        bytes.remove_prefix(kUtf8Bom.size());
+    LineReader in(bytes);
+    ReadSrtLines(fileName, in, lines);
+}
+
+void ReadSrt(std::string_view fileName, ChunkedLineReader& in, TStringList& lines)
+{
+    in.SkipPrefix(kUtf8Bom);
+    ReadSrtLines(fileName, in, lines);
+}
+
+} // namespace tl

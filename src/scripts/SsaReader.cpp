@@ -1,0 +1,97 @@
+#include "scripts/SsaReader.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+#include "platform/StringList.h"
+#include "platform/Strings.h"
+#include "scripts/ChunkedLines.h"
+#include "scripts/ReadErrors.h"
+#include "scripts/ScriptLine.h"
+#include "scripts/TimeText.h"
+
+#include <algorithm>
+
+namespace tl {
+namespace {
+
+// No real event line is shorter, so a reservation by this bound stays near the need.
+constexpr size_t kShortestEvent = 48;
+
+bool IsSectionHeading(std::string_view trimmed)
+{
+    return !trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']';
+}
+
+bool HasTwoCommas(std::string_view line)
+{
+    const size_t first = line.find(',');
+    return first != std::string_view::npos && line.find(',', first + 1) != std::string_view::npos;
+}
+
+// A view from `in` is used up before the next call on `in`, which may move its bytes.
+template <class Lines>
+void ReadSsaLines(std::string_view fileName, Lines& in, TStringList& lines, std::string& header)
+{
+    header.clear();
+    if (in.AtEnd())
+        return;
+
+    int n = 0;
+    // The header is kept byte for byte, whatever sections it holds.
+    for (;;) {
+        const std::string_view line = in.ReadLine();
+        ++n;
+        header += line;
+        header += "\r\n";
+        const bool isEvents = SameTextAscii(line, "[Events]");
+        if (in.AtEnd())
+            throw Exception(SsaNoEventsMessage(fileName));
+        if (isEvents)
+            break;
+    }
+    header += in.ReadLine(); // the Format line, taken untested
+    ++n;
+
+    while (!in.AtEnd()) {
+        const std::string_view line = Trim(in.ReadLine());
+        ++n;
+        if (line.empty() || line.front() == ';')
+            continue;
+        // A later section (extradata, fonts) ends the events.
+        if (IsSectionHeading(line))
+            break;
+        if (!HasTwoCommas(line))
+            throw Exception(SsaEventTimeMessage(fileName, n, line));
+        const int32_t start = SsaLineStart(line);
+        const int32_t end = SsaLineEnd(line);
+        if (start < 0 || end < start)
+            throw Exception(SsaEventTimeMessage(fileName, n, line));
+        lines.Add(MakeScriptLine(start, end - start, line));
+    }
+}
+
+// One reservation spares the list's regrowth; untouched room costs no resident memory.
+void Reserve(TStringList& lines, size_t events)
+{
+    lines.Items().reserve(lines.Items().size() + events);
+}
+
+} // namespace
+
+void ReadSsa(std::string_view fileName, std::string_view bytes, TStringList& lines,
+             std::string& header)
+{
+    const size_t breaks = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    Reserve(lines, std::min(breaks, bytes.size() / kShortestEvent));
+    LineReader in(bytes);
+    ReadSsaLines(fileName, in, lines, header);
+}
+
+void ReadSsa(std::string_view fileName, ChunkedLineReader& in, size_t sizeHint, TStringList& lines,
+             std::string& header)
+{
+    Reserve(lines, sizeHint / kShortestEvent);
+    ReadSsaLines(fileName, in, lines, header);
+}
+
+} // namespace tl

@@ -1,0 +1,143 @@
+#include "scripts/TimeText.h"
+
+#include "platform/Numbers.h"
+
+#include <cstdlib>
+
+namespace tl {
+namespace {
+
+// printf "%.<digits>d" of a small field, appended without a temporary.
+void AppendField(std::string& out, int64_t v, int digits)
+{
+    if (v < 0) {
+        out += '-';
+        v = -v;
+    }
+    char buf[24];
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int i = n; i < digits; ++i)
+        out += '0';
+    while (n > 0)
+        out += buf[--n];
+}
+
+// Copy(text, from, count) with 1-based `from`: what exists of the range, maybe nothing.
+std::string_view Columns(std::string_view text, size_t from, size_t count)
+{
+    if (from - 1 >= text.size())
+        return {};
+    return text.substr(from - 1, count);
+}
+
+// The usual case, all digits, read without the general integer rule (which gives the same).
+bool AllDigits(std::string_view text, size_t from, size_t count, int32_t& value)
+{
+    int32_t v = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        const unsigned d = static_cast<unsigned char>(text[i]) - '0';
+        if (d > 9)
+            return false;
+        v = v * 10 + static_cast<int32_t>(d);
+    }
+    value = v;
+    return true;
+}
+
+int32_t AfterComma(std::string_view line, int nth)
+{
+    size_t pos = std::string_view::npos;
+    for (int i = 0; i < nth; ++i) {
+        pos = line.find(',', pos + 1);
+        if (pos == std::string_view::npos)
+            return 0;
+    }
+    return SsaTimeToMs(line.substr(pos + 1, 10));
+}
+
+} // namespace
+
+void AppendSrtTime(std::string& out, int32_t ms)
+{
+    AppendField(out, (ms / 3600000) % 60, 2);
+    out += ':';
+    AppendField(out, (ms / 60000) % 60, 2);
+    out += ':';
+    AppendField(out, (ms / 1000) % 60, 2);
+    out += ',';
+    AppendField(out, ms % 1000, 3);
+}
+
+std::string MsToSrtTime(int32_t ms)
+{
+    std::string s;
+    AppendSrtTime(s, ms);
+    return s;
+}
+
+int32_t SrtTimeToMs(std::string_view text)
+{
+    const int32_t h = StrToInt(Columns(text, 1, 2));
+    const int32_t m = StrToInt(Columns(text, 4, 2));
+    const int32_t s = StrToInt(Columns(text, 7, 2));
+    const int32_t f = StrToInt(Columns(text, 10, 3));
+    return ((h * 60 + m) * 60 + s) * 1000 + f;
+}
+
+void AppendSsaTime(std::string& out, int32_t ms)
+{
+    // Rounding the magnitude keeps negative values symmetric with the SRT form.
+    const int64_t mag = std::llabs(static_cast<int64_t>(ms));
+    const int64_t cs = (ms < 0 ? -1 : 1) * ((mag + 5) / 10);
+    AppendField(out, (cs / 360000) % 60, 1);
+    out += ':';
+    AppendField(out, (cs / 6000) % 60, 2);
+    out += ':';
+    AppendField(out, (cs / 100) % 60, 2);
+    out += '.';
+    AppendField(out, cs % 100, 2);
+}
+
+std::string MsToSsaTime(int32_t ms)
+{
+    std::string s;
+    AppendSsaTime(s, ms);
+    return s;
+}
+
+bool TrySrtTimeToMs(std::string_view text, int32_t& ms)
+{
+    int32_t h, m, s, f;
+    if (text.size() >= 12 && AllDigits(text, 0, 2, h) && AllDigits(text, 3, 2, m)
+        && AllDigits(text, 6, 2, s) && AllDigits(text, 9, 3, f)) {
+        ms = ((h * 60 + m) * 60 + s) * 1000 + f;
+        return true;
+    }
+    if (!TryStrToInt(Columns(text, 1, 2), h) || !TryStrToInt(Columns(text, 4, 2), m)
+        || !TryStrToInt(Columns(text, 7, 2), s) || !TryStrToInt(Columns(text, 10, 3), f))
+        return false;
+    ms = ((h * 60 + m) * 60 + s) * 1000 + f;
+    return true;
+}
+
+int32_t SsaTimeToMs(std::string_view text)
+{
+    int32_t h, m, s, cs;
+    if (text.size() >= 10 && AllDigits(text, 0, 1, h) && AllDigits(text, 2, 2, m)
+        && AllDigits(text, 5, 2, s) && AllDigits(text, 8, 2, cs))
+        return ((h * 60 + m) * 60 + s) * 1000 + cs * 10;
+    h = StrToInt(Columns(text, 1, 1));
+    m = StrToInt(Columns(text, 3, 2));
+    s = StrToInt(Columns(text, 6, 2));
+    cs = StrToInt(Columns(text, 9, 2));
+    return ((h * 60 + m) * 60 + s) * 1000 + cs * 10;
+}
+
+int32_t SsaLineStart(std::string_view line) { return AfterComma(line, 1); }
+int32_t SsaLineEnd(std::string_view line) { return AfterComma(line, 2); }
+
+} // namespace tl

@@ -1,0 +1,84 @@
+#pragma once
+// An INI text file held whole in memory: sections and entries in file order, duplicates kept,
+// looked up with ASCII case folding, written back in one fixed text form.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tl {
+
+// A key (name neither empty nor beginning with ";"), a comment (the whole line as its name, no
+// value) or a nameless entry (empty name, the whole line as its value).
+struct TIniEntry {
+    std::string Name;
+    std::string Value;
+
+    bool IsComment() const { return !Name.empty() && Name.front() == ';'; }
+    bool operator==(const TIniEntry&) const = default;
+};
+
+// An ordinary section is named by the text between its brackets. A head block is named by the
+// comment line that stood before the first section of the file, and is written as that line.
+struct TIniSection {
+    std::string Name;
+    bool HeadBlock = false;
+    std::vector<TIniEntry> Entries;
+
+    bool operator==(const TIniSection&) const = default;
+};
+
+using TIniSections = std::vector<TIniSection>;
+
+// Lines are trimmed (bytes 0..32 at both ends) and empty ones skipped; the lines themselves are
+// not cut again, so a line holding a break stays one line.
+TIniSections ParseIniLines(const std::vector<std::string>& lines);
+// The same after cutting the text into lines at CR LF, CR and LF.
+TIniSections ParseIniText(std::string_view text);
+// The written form: one line per section head and per entry, an empty line between sections
+// except after a head block.
+std::vector<std::string> IniTextLines(const TIniSections& sections);
+// Every line followed by one LF.
+std::string JoinIniLines(const std::vector<std::string>& lines);
+
+class TMemIniFile {
+public:
+    // Reads and parses an existing file, or creates a missing one empty at once.
+    // EFOpenError / EFCreateError when that fails.
+    explicit TMemIniFile(std::string fileName);
+    virtual ~TMemIniFile() = default;
+    TMemIniFile(const TMemIniFile&) = default;
+    TMemIniFile& operator=(const TMemIniFile&) = default;
+    TMemIniFile(TMemIniFile&&) noexcept = default;
+    TMemIniFile& operator=(TMemIniFile&&) noexcept = default;
+
+    const std::string& FileName() const { return fileName_; }
+    const TIniSections& Sections() const { return sections_; }
+
+    // The value of the first matching key of the first matching section, or `def`.
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    // Replaces, appends, or (for the empty value) removes the key. A section or key name that is
+    // empty or begins with ";" makes this a no-op.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // "0x" in front means hexadecimal; a text that does not convert gives `def`.
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+    void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+
+    // The text UpdateFile would write.
+    std::string Text() const;
+    // Writes the whole text over the file (atomically), then parses the written lines again.
+    // EFCreateError when the file cannot be written; the memory then stays as it was.
+    void UpdateFile();
+    // UpdateFile without the file: rebuilds the memory the same way and returns the text.
+    std::string UpdateInMemory();
+
+protected:
+    struct FromTextTag {};
+    TMemIniFile(std::string fileName, std::string_view text, FromTextTag);
+
+private:
+    std::string fileName_;
+    TIniSections sections_;
+};
+
+} // namespace tl

@@ -1,0 +1,67 @@
+#pragma once
+// The system's store: an INI text file addressed by paths of the form section "/" key, with
+// integer, Boolean, string, "/"-joined list and "{{/n}}"-joined multi-line values.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/StringList.h"
+#include "storage/MemIniFile.h"
+
+namespace tl {
+
+class TTeXtruct : public TMemIniFile {
+public:
+    // Reads an existing file or creates a missing one empty at once.
+    // EFOpenError "Unable to open file "%s"" / EFCreateError "Unable to create file "%s"".
+    explicit TTeXtruct(std::string fileName);
+    // A store parsed from bytes in memory; nothing on disk is touched until Flush.
+    static TTeXtruct FromBytes(std::string fileName, std::string_view text);
+
+    // The text that Flush writes.
+    std::string ToBytes() const { return Text(); }
+    // Flush without the file: the memory is rebuilt as after a flush; returns the text.
+    std::string FlushToBytes() { return UpdateInMemory(); }
+
+    // The text after the last "/", or the whole path.
+    static std::string KeyOf(std::string_view path);
+    // The text before the last "/", or "Root" when the path holds none.
+    static std::string SectionOf(std::string_view path);
+
+    int32_t ReadInt(std::string_view path) const;     // 0 when missing or no integer
+    bool ReadBool(std::string_view path) const;       // any integer other than 0 is true
+    std::string ReadStr(std::string_view path) const; // empty when missing
+    void WriteStr(std::string_view path, std::string_view value); // the empty value removes the key
+    void WriteInt(std::string_view path, int32_t value);
+    void WriteBool(std::string_view path, bool value);
+
+    // Items joined by "/"; no escaping, so an item holding "/" reads back as two.
+    void ReadList(std::string_view path, TStringList& list) const;
+    void ReadList(std::string_view path, std::vector<std::string>& items) const;
+    void WriteList(std::string_view path, const TStringList& list);
+    void WriteList(std::string_view path, const std::vector<std::string>& items);
+
+    // Lines joined by "{{/n}}".
+    void ReadLines(std::string_view path, TStringList& list) const;
+    void ReadLines(std::string_view path, std::vector<std::string>& lines) const;
+    // The lines with CR LF between them, outer blanks and empty lines trimmed.
+    std::string ReadText(std::string_view path) const;
+    void WriteLines(std::string_view path, const TStringList& list);
+    void WriteLines(std::string_view path, const std::vector<std::string>& lines);
+
+    // Writes the whole store to its file, then rebuilds the memory from the written lines.
+    // EFCreateError when the file cannot be written; the old file and the memory stay as they were.
+    void Flush() { UpdateFile(); }
+
+private:
+    TTeXtruct(std::string fileName, std::string_view text, FromTextTag tag)
+        : TMemIniFile(std::move(fileName), text, tag) {}
+};
+
+// Flushes the store, then releases it. When the flush throws, the store is kept open and the
+// error propagates, so unsaved changes are not lost. An empty pointer is left alone.
+void FreeStore(std::unique_ptr<TTeXtruct>& store);
+
+} // namespace tl

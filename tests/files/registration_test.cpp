@@ -1,0 +1,426 @@
+// The scenario file-type registration and the XML registry store under it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "files/FileTypeRegistration.h"
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+
+using namespace tl;
+
+namespace {
+
+const std::string kProgram = "/opt/tl/tamberline";
+
+// The description's cp1251 bytes, each stored as the character of the same code.
+const std::string kStoredDescription = "Ôàéë ñöåíàðèÿ Tamberline";
+
+std::string FirstStartTree(const std::string& program)
+{
+    const std::string folder = program.substr(0, program.rfind('/') + 1);
+    return "<?xml version=\"1.0\"?>\n"
+           "<XMLReg>\n"
+           "  <Key Name=\"HKEY_CLASSES_ROOT\">\n"
+           "    <Key Name=\".tlx\">\n"
+           "      <Value Name=\"\" Type=\"2\">TamberlineProject</Value>\n"
+           "    </Key>\n"
+           "    <Key Name=\"TamberlineProject\">\n"
+           "      <Value Name=\"EditFlags\" Type=\"1\">0</Value>\n"
+           "      <Value Name=\"BrowserFlags\" Type=\"1\">8</Value>\n"
+           "      <Value Name=\"\" Type=\"2\">" + kStoredDescription + "</Value>\n"
+           "      <Key Name=\"DefaultIcon\">\n"
+           "        <Value Name=\"\" Type=\"2\">" + folder + "tamberline.ico,0</Value>\n"
+           "      </Key>\n"
+           "      <Key Name=\"shell\">\n"
+           "        <Value Name=\"\" Type=\"2\">open</Value>\n"
+           "        <Key Name=\"open\">\n"
+           "          <Key Name=\"command\">\n"
+           "            <Value Name=\"\" Type=\"2\">&quot;" + program + "&quot; &quot;%1&quot;</Value>\n"
+           "          </Key>\n"
+           "        </Key>\n"
+           "      </Key>\n"
+           "    </Key>\n"
+           "  </Key>\n"
+           "</XMLReg>\n";
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+std::string CommandValue(const std::string& storeFile)
+{
+    TRegistryStore reg(storeFile);
+    reg.SetRootKey("HKEY_CLASSES_ROOT");
+    if (!reg.OpenKey("\\TamberlineProject\\shell\\open\\command", false))
+        return "<no key>";
+    return reg.ReadString("");
+}
+
+} // namespace
+
+TEST(RegisterProjectFileType, FirstStartWritesTheTreeAndASecondStartFindsTheCommand)
+{
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    EXPECT_FALSE(RegisterProjectFileTypeIn(store, kProgram));
+    EXPECT_EQ(ReadFile(store), FirstStartTree(kProgram));
+
+    const ino_t before = InodeOf(store);
+    EXPECT_TRUE(RegisterProjectFileTypeIn(store, kProgram));
+    EXPECT_EQ(ReadFile(store), FirstStartTree(kProgram));
+    EXPECT_NE(InodeOf(store), before);   // rewritten on every start, through a new file
+
+    // Another working folder has a store of its own.
+    TempDir other;
+    EXPECT_FALSE(RegisterProjectFileTypeIn(other / "reg.xml", kProgram));
+}
+
+TEST(RegisterProjectFileType, MovedOrRenamedProgramReplacesTheCommand)
+{
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    ASSERT_FALSE(RegisterProjectFileTypeIn(store, kProgram));
+    for (const std::string& program : {std::string("/usr/local/bin/tamberline"), std::string("/opt/tl/Tamberline"),
+                                       std::string("/opt/tl/TAMBERLINE")}) {
+        EXPECT_FALSE(RegisterProjectFileTypeIn(store, program)) << program;
+        EXPECT_EQ(ReadFile(store), FirstStartTree(program));
+    }
+}
+
+TEST(RegisterProjectFileType, ProgramPathWithSpecialAndHighBytesRoundTrips)
+{
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    const std::string program = "/home/u/\xD0\xEE\xEB\xE8/a&b <c>/tamberline";
+    EXPECT_FALSE(RegisterProjectFileTypeIn(store, program));
+    EXPECT_NE(ReadFile(store).find("<Value Name=\"\" Type=\"2\">&quot;/home/u/Ðîëè/a&amp;b &lt;c&gt;/tamberline&quot; &quot;%1&quot;</Value>"),
+              std::string::npos);
+    EXPECT_EQ(CommandValue(store), "\"" + program + "\" \"%1\"");
+    EXPECT_TRUE(RegisterProjectFileTypeIn(store, program));
+}
+
+TEST(RegisterProjectFileType, KeysAndValuesWithOtherCaseAreReused)
+{
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    WriteFile(store,
+              "<?xml version=\"1.0\"?>\n"
+              "<XMLReg>\n"
+              "  <Key Name=\"hkey_classes_root\">\n"
+              "    <Key Name=\".TLX\">\n"
+              "      <Value Name=\"\" Type=\"2\">Other</Value>\n"
+              "    </Key>\n"
+              "    <Key Name=\"tamberlineproject\">\n"
+              "      <Value Name=\"EDITFLAGS\" Type=\"2\">x</Value>\n"
+              "    </Key>\n"
+              "  </Key>\n"
+              "</XMLReg>\n");
+    EXPECT_FALSE(RegisterProjectFileTypeIn(store, kProgram));
+    std::string expected = FirstStartTree(kProgram);
+    expected.replace(expected.find("HKEY_CLASSES_ROOT"), 17, "hkey_classes_root");
+    expected.replace(expected.find(".tlx"), 4, ".TLX");
+    expected.replace(expected.find("\"TamberlineProject\">"), 19, "\"tamberlineproject\"");
+    expected.replace(expected.find("EditFlags"), 9, "EDITFLAGS");
+    EXPECT_EQ(ReadFile(store), expected);
+}
+
+TEST(RegisterProjectFileType, OtherProgramsKeysStayInTheirOrder)
+{
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    // Another writer's layout: CR LF line ends, tabs, an encoding, references and a character
+    // that has no byte, all of which must survive.
+    WriteFile(store,
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+              "<XMLReg>\r\n"
+              "\t<Key Name=\"HKEY_CURRENT_USER\">\r\n"
+              "\t\t<Key Name=\"Software\">\r\n"
+              "\t\t\t<Value Name=\"a&amp;b\" Type=\"2\">x &lt; y &#13;&#10;z &#x4E2D;&#228;</Value>\r\n"
+              "\t\t\t<Value Name=\"blank\" Type=\"2\"> </Value>\r\n"
+              "\t\t\t<Value Name=\"empty\" Type=\"2\"></Value>\r\n"
+              "\t\t</Key>\r\n"
+              "\t</Key>\r\n"
+              "\t<Key Name=\"HKEY_CLASSES_ROOT\">\r\n"
+              "\t\t<Key Name=\".txt\"><Value Name=\"\" Type=\"2\">txtfile</Value></Key>\r\n"
+              "\t</Key>\r\n"
+              "</XMLReg>\r\n");
+    EXPECT_FALSE(RegisterProjectFileTypeIn(store, kProgram));
+
+    std::string ours = FirstStartTree(kProgram);
+    const size_t from = ours.find("    <Key Name=\".tlx\">");
+    const size_t to = ours.find("  </Key>\n</XMLReg>");
+    const std::string expected =
+        "<?xml version=\"1.0\"?>\n"
+        "<XMLReg>\n"
+        "  <Key Name=\"HKEY_CURRENT_USER\">\n"
+        "    <Key Name=\"Software\">\n"
+        "      <Value Name=\"a&amp;b\" Type=\"2\">x &lt; y &#13;\nz 中ä</Value>\n"
+        "      <Value Name=\"blank\" Type=\"2\"> </Value>\n"
+        "      <Value Name=\"empty\" Type=\"2\"/>\n"
+        "    </Key>\n"
+        "  </Key>\n"
+        "  <Key Name=\"HKEY_CLASSES_ROOT\">\n"
+        "    <Key Name=\".txt\">\n"
+        "      <Value Name=\"\" Type=\"2\">txtfile</Value>\n"
+        "    </Key>\n" +
+        ours.substr(from, to - from) +
+        "  </Key>\n"
+        "</XMLReg>\n";
+    EXPECT_EQ(ReadFile(store), expected);
+}
+
+TEST(RegisterProjectFileType, CommandWithACharacterThatHasNoByteIsReplaced)
+{
+    // Read back as bytes the character would turn into "?", which must not pass for this path.
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    const std::string program = "/opt/tl?/tamberline";
+    WriteFile(store, FirstStartTree("/opt/tl\xE4\xB8\xAD/tamberline"));
+    EXPECT_FALSE(RegisterProjectFileTypeIn(store, program));
+    EXPECT_EQ(ReadFile(store), FirstStartTree(program));
+}
+
+TEST(RegisterProjectFileType, NonStringCommandValue)
+{
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    std::string tree = FirstStartTree(kProgram);
+    const std::string command = "<Value Name=\"\" Type=\"2\">&quot;" + kProgram + "&quot; &quot;%1&quot;</Value>";
+    const std::string integer = "<Value Name=\"\" Type=\"1\">5</Value>";
+    tree.replace(tree.find(command), command.size(), integer);
+    WriteFile(store, tree);
+    try {
+        RegisterProjectFileTypeIn(store, kProgram);
+        FAIL() << "no error";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message(), "Invalid registry data type: \"\"");
+    }
+    EXPECT_EQ(ReadFile(store), tree);   // nothing written
+
+    // Without data there is nothing of the wrong type to read: the command is written as a string.
+    tree.replace(tree.find(integer), integer.size(), "<Value Name=\"\" Type=\"1\"/>");
+    WriteFile(store, tree);
+    EXPECT_FALSE(RegisterProjectFileTypeIn(store, kProgram));
+    EXPECT_EQ(ReadFile(store), FirstStartTree(kProgram));
+}
+
+TEST(RegisterProjectFileType, StoreThatCannotBeCreated)
+{
+    TempDir d;
+    WriteFile(d / "file", "");
+    const std::string store = d / "file/reg.xml";   // a folder path through a plain file
+    try {
+        RegisterProjectFileTypeIn(store, kProgram);
+        FAIL() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Unable to create file \"" + store + "\"");
+    }
+}
+
+TEST(RegisterProjectFileType, UnwritableFolderRaisesAtEveryStartAndKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into folders without write permission";
+    TempDir d;
+    ASSERT_EQ(::mkdir((d / "ro").c_str(), 0755), 0);
+    const std::string store = d / "ro/reg.xml";
+    const std::string old = FirstStartTree("/old/tamberline");
+    WriteFile(store, old);
+    ASSERT_EQ(::chmod((d / "ro").c_str(), 0555), 0);
+    for (int start = 0; start < 2; ++start)
+        EXPECT_THROW(RegisterProjectFileTypeIn(store, kProgram), EFCreateError);
+    EXPECT_EQ(ReadFile(store), old);
+    ::chmod((d / "ro").c_str(), 0755);
+}
+
+TEST(RegisterProjectFileType, StoreThatIsNoPlainFileIsNotOpened)
+{
+    TempDir d;
+    ASSERT_EQ(::mkdir((d / "folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0644), 0);   // reading it would never end
+    for (const std::string& store : {d / "folder", d / "fifo"}) {
+        try {
+            RegisterProjectFileTypeIn(store, kProgram);
+            ADD_FAILURE() << store << ": no error";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Unable to open file \"" + store + "\"");
+        }
+    }
+}
+
+TEST(RegisterProjectFileType, ReadOnlyStoreFileIsNotOpened)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root opens read-only files for writing";
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    const std::string old = FirstStartTree("/old/tamberline");
+    WriteFile(store, old);
+    ASSERT_EQ(::chmod(store.c_str(), 0444), 0);
+    EXPECT_THROW(RegisterProjectFileTypeIn(store, kProgram), EFOpenError);
+    EXPECT_EQ(ReadFile(store), old);
+}
+
+TEST(RegisterProjectFileType, MalformedStoreIsRefusedAndLeftAlone)
+{
+    struct Case {
+        const char* file;
+        const char* message;   // after the file name
+    };
+    const Case cases[] = {
+        {"unclosed_element.xml", " (line 4, column 3): Start-end tags mismatch"},
+        {"empty.xml", " (line 1, column 1): no root element"},
+        {"not_utf8.xml", " (line 3, column 60): invalid UTF-8"},
+        {"latin1_encoding.xml", " (line 1, column 3): encoding other than UTF-8"},
+        {"doctype_entity.xml", " (line 1, column 11): document type declarations are not accepted"},
+        {"doctype_external_entity.xml", " (line 1, column 11): document type declarations are not accepted"},
+        {"undefined_entity.xml", " (line 4, column 29): undefined entity"},
+        {"null_reference.xml", " (line 4, column 30): invalid character reference"},
+        {"duplicate_attribute.xml", " (line 3, column 4): duplicate attribute"},
+        {"text_after_root.xml", " (line 3, column 10): text outside the root element"},
+        {"two_roots.xml", " (line 3, column 2): more than one root element"},
+        {"other_root.xml", " (line 2, column 2): the root element is not XMLReg"},
+        {"raw_control_byte.xml", " (line 4, column 30): character not allowed in XML"},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        const std::string store = d / "reg.xml";
+        const std::string bytes = ReadFile(std::string(TAMBERLINE_TEST_DATA) + "/regxml/" + c.file);
+        ASSERT_FALSE(bytes.empty() && std::string(c.file) != "empty.xml") << c.file;
+        WriteFile(store, bytes);
+        try {
+            RegisterProjectFileTypeIn(store, kProgram);
+            ADD_FAILURE() << c.file << ": no error";
+        } catch (const EXMLReadError& e) {
+            EXPECT_EQ(e.Message(), "Malformed registry file \"" + store + "\"" + c.message) << c.file;
+        }
+        EXPECT_EQ(ReadFile(store), bytes) << c.file;
+    }
+}
+
+TEST(RegisterProjectFileType, UsesRegXmlInTheWorkingFolderAndTheRunningProgram)
+{
+    TempDir d;
+    ScopedWorkingDir cwd(d.Dir());
+    const std::string program = RunningProgramPath();
+    ASSERT_EQ(program.substr(program.rfind('/') + 1), "files_tests");
+    EXPECT_FALSE(RegisterProjectFileType());
+    EXPECT_EQ(ReadFile(d / "reg.xml"), FirstStartTree(program));
+    EXPECT_TRUE(RegisterProjectFileType());
+}
+
+TEST(RegistryStore, EveryByteStringReadsBackExactly)
+{
+    std::string high, low;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        high += static_cast<char>(b);
+    for (int b = 0x01; b <= 0x7F; ++b)
+        low += static_cast<char>(b);
+    const std::vector<std::string> values = {
+        "", "  leading", "trailing  ", "   ", "\t", "a\rb", "\r", "\r\n", "\n\r", "a\nb", "\n", " \t\r\n ",
+        "<>&\"'", "]]>", "&amp;", "&#13;", high, low, "\xD4\xE0\xE9\xEB \xF1\xF6\xE5\xED\xE0\xF0\xE8\xFF"};
+
+    TempDir d;
+    const std::string file = d / "reg.xml";
+    {
+        TRegistryStore reg(file);
+        reg.SetRootKey("HKEY_CLASSES_ROOT");
+        ASSERT_TRUE(reg.OpenKey("\\k", true));
+        for (size_t i = 0; i < values.size(); ++i) {
+            reg.WriteString("v" + std::to_string(i), values[i]);
+            reg.WriteString(values[i] + "#name", values[i]);   // names keep their bytes too
+        }
+        reg.Flush();
+    }
+    TRegistryStore reg(file);
+    reg.SetRootKey("HKEY_CLASSES_ROOT");
+    ASSERT_TRUE(reg.OpenKey("\\k", false));
+    for (size_t i = 0; i < values.size(); ++i) {
+        bool exact = false;
+        EXPECT_EQ(reg.ReadString("v" + std::to_string(i), &exact), values[i]) << "value " << i;
+        EXPECT_TRUE(exact);
+        EXPECT_EQ(reg.ReadString(values[i] + "#name"), values[i]) << "name " << i;
+    }
+    // Each byte is the character of the same code: 0xE9 is U+00E9, two bytes of UTF-8.
+    EXPECT_NE(ReadFile(file).find("Ôàéë"), std::string::npos);
+}
+
+TEST(RegistryStore, LookUpFoldsAsciiOnlyAndTheFirstMatchCounts)
+{
+    TRegistryStore reg("reg.xml",
+                       "<?xml version=\"1.0\"?>\n"
+                       "<XMLReg><Key Name=\"R\">"
+                       "<Key Name=\"\xC3\x89t\"><Value Name=\"v\" Type=\"2\">upper</Value></Key>"
+                       "<Key Name=\"\xC3\xA9t\"><Value Name=\"v\" Type=\"2\">lower</Value></Key>"
+                       "<Value Name=\"Dup\" Type=\"2\">first</Value>"
+                       "<Value Name=\"dup\" Type=\"2\">second</Value>"
+                       "</Key></XMLReg>\n");
+    EXPECT_FALSE(reg.Modified());
+    reg.SetRootKey("r");
+    EXPECT_EQ(reg.ReadString("DUP"), "first");
+    ASSERT_TRUE(reg.OpenKey("\\\xE9T", false));   // "é" is not folded to "É"
+    EXPECT_EQ(reg.ReadString("V"), "lower");
+    EXPECT_FALSE(reg.OpenKey("\\missing", false));
+    EXPECT_FALSE(reg.Modified());
+
+    reg.OpenKey("\\", true);
+    reg.WriteString("dUP", "new");
+    EXPECT_TRUE(reg.Modified());
+    EXPECT_NE(reg.SaveToText().find("<Value Name=\"Dup\" Type=\"2\">new</Value>"), std::string::npos);
+    EXPECT_NE(reg.SaveToText().find("<Value Name=\"dup\" Type=\"2\">second</Value>"), std::string::npos);
+}
+
+TEST(RegistryStore, ByteOrderMarkAndOtherLayoutAreRead)
+{
+    // A literal tab in an attribute reads as a blank, a referenced one as a tab.
+    TRegistryStore reg("reg.xml", "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?>\r\n<XMLReg >\r\n\t<Key Name='k'\r\n"
+                                  "Note='a&#9;\tb'><Value Name='v' Type='2'><![CDATA[<x>]]>&lt;y></Value></Key></XMLReg>");
+    reg.SetRootKey("k");
+    EXPECT_EQ(reg.ReadString("v"), "<x><y>");
+    EXPECT_EQ(reg.SaveToText(),
+              "<?xml version=\"1.0\"?>\n"
+              "<XMLReg>\n"
+              "  <Key Name=\"k\" Note=\"a&#9; b\">\n"
+              "    <Value Name=\"v\" Type=\"2\">&lt;x&gt;&lt;y&gt;</Value>\n"
+              "  </Key>\n"
+              "</XMLReg>\n");
+}
+
+TEST(RegistryStore, ReleaseWritesOnlyAfterAChange)
+{
+    TempDir d;
+    const std::string file = d / "reg.xml";
+    {
+        TRegistryStore reg(file);
+        reg.SetRootKey("HKEY_CLASSES_ROOT");
+        reg.OpenKey("\\a", false);
+        reg.Flush();
+    }
+    EXPECT_FALSE(FileExists(file));
+
+    const std::string odd = "<XMLReg>\n\n\t<Key Name=\"x\"/></XMLReg>";
+    WriteFile(file, odd);
+    {
+        TRegistryStore reg(file);
+        reg.SetRootKey("x");
+        EXPECT_EQ(reg.ReadString("none"), "");
+        reg.Flush();
+    }
+    EXPECT_EQ(ReadFile(file), odd);
+
+    TRegistryStore reg(file);
+    reg.SetRootKey("x");
+    reg.WriteInteger("n", -7);
+    reg.Flush();
+    EXPECT_EQ(ReadFile(file),
+              "<?xml version=\"1.0\"?>\n<XMLReg>\n  <Key Name=\"x\">\n    <Value Name=\"n\" Type=\"1\">-7</Value>\n  </Key>\n</XMLReg>\n");
+}

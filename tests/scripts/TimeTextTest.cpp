@@ -1,0 +1,149 @@
+#include "scripts/TimeText.h"
+
+#include "platform/StringList.h"
+#include "scripts/ScriptLine.h"
+#include "scripts/Writer.h"
+
+#include "TestSupport.h"
+
+#include <clocale>
+#include <cstdint>
+
+namespace tl {
+namespace {
+
+struct MsText {
+    const char* name;
+    int32_t ms;
+    const char* text;
+};
+
+TEST(TimeText, MsToSrtTime)
+{
+    const MsText cases[] = {
+        {"zero", 0, "00:00:00,000"},
+        {"all fields", 3723004, "01:02:03,004"},
+        {"hours wrap at 60", 216000000, "00:00:00,000"},
+        {"59 hours", 215999999, "59:59:59,999"},
+        {"negative fields", -1500, "00:00:-01,-500"},
+        {"largest", 2147483647, "56:31:23,647"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MsToSrtTime(c.ms), c.text) << c.name;
+}
+
+TEST(TimeText, SrtTimeToMs)
+{
+    const MsText cases[] = {
+        {"all fields", 3723004, "01:02:03,004"},
+        {"points for separators", 3723004, "01.02.03.004"},
+        {"any separators", 3723004, "01x02y03z004"},
+        {"no range check", 4500000, "00:75:00,000"},
+        {"text after column 12", 1000, "00:00:01,000 --> 00:00:02,000"},
+        {"negative hours", -3600000 + 2000, "-1:00:02,000"},
+        {"leading blank in a field", 1000, "00:00: 1,000"},
+        {"two-digit milliseconds", 1004, "00:00:01,04"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SrtTimeToMs(c.text), c.ms) << c.name;
+}
+
+TEST(TimeText, SrtTimeToMsRefusesFieldsThatAreNoIntegers)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"one-digit hour", "1:02:03,004", "\"1:\" is an invalid integer"},
+        {"short text", "00:00:01", "\"\" is an invalid integer"},
+        {"empty", "", "\"\" is an invalid integer"},
+        {"blank milliseconds", "00:00:01, --", "\" --\" is an invalid integer"},
+    };
+    for (const auto& c : cases) {
+        int32_t ms = 0;
+        EXPECT_EQ(test::MessageOf<EConvertError>([&] { SrtTimeToMs(c.text); }), c.message) << c.name;
+        EXPECT_FALSE(TrySrtTimeToMs(c.text, ms)) << c.name;
+    }
+}
+
+TEST(TimeText, MsToSsaTimeRoundsToHundredths)
+{
+    const MsText cases[] = {
+        {"zero", 0, "0:00:00.00"},
+        {"half second", 1500, "0:00:01.50"},
+        {"half a hundredth goes up", 1005, "0:00:01.01"},
+        {"below half goes down", 1004, "0:00:01.00"},
+        {"five hundredths", 1050, "0:00:01.05"},
+        {"rounding carries into the minute", 59995, "0:01:00.00"},
+        {"ten hours", 36000000, "10:00:00.00"},
+        {"hours wrap at 60", 216000000, "0:00:00.00"},
+        {"negative fields", -1500, "0:00:-01.-50"},
+        {"largest", 2147483647, "56:31:23.65"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MsToSsaTime(c.ms), c.text) << c.name;
+}
+
+TEST(TimeText, SsaTimeToMsReadsHundredths)
+{
+    const MsText cases[] = {
+        {"half second", 1500, "0:00:01.50"},
+        {"one hundredth", 10, "0:00:00.01"},
+        {"all fields", 3723040, "1:02:03.04"},
+        {"only two fraction digits", 1500, "0:00:01.500"},
+        {"no range check", 4500000, "0:75:00.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SsaTimeToMs(c.text), c.ms) << c.name;
+    // Every time a file can hold comes back as the same text.
+    for (const char* text : {"0:00:01.50", "9:59:59.99", "0:00:00.00", "3:14:15.92"})
+        EXPECT_EQ(MsToSsaTime(SsaTimeToMs(text)), text);
+    EXPECT_EQ(test::MessageOf<EConvertError>([] { SsaTimeToMs("00:00:01.50"); }),
+              "\":0\" is an invalid integer");
+}
+
+TEST(TimeText, SsaLineTimes)
+{
+    const struct {
+        const char* name;
+        const char* line;
+        int32_t start, end;
+    } cases[] = {
+        {"dialogue", "Dialogue: Marked=0,0:00:01.50,0:00:03.00,Default", 1500, 3000},
+        {"ten characters taken", "Dialogue: 0,0:00:01.509,0:00:03.001,Default", 1500, 3000},
+        {"times at the end", "Dialogue: 0,0:00:01.00,0:00:02.00", 1000, 2000},
+        {"no comma", "[Events]", 0, 0},
+        {"one comma", "Dialogue: 0,0:00:04.00", 4000, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SsaLineStart(c.line), c.start) << c.name;
+        EXPECT_EQ(SsaLineEnd(c.line), c.end) << c.name;
+    }
+    EXPECT_EQ(test::MessageOf<EConvertError>([] { SsaLineStart("Dialogue: 0, 0:00:01.00,x"); }),
+              "\" \" is an invalid integer");
+    EXPECT_EQ(test::MessageOf<EConvertError>([] { SsaLineEnd("Dialogue: 0,0:00:01.00,Invalid"); }),
+              "\"I\" is an invalid integer");
+}
+
+// QApplication sets the process locale from the environment; time texts must not follow it.
+TEST(TimeText, SameUnderACommaLocale)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    EXPECT_EQ(MsToSrtTime(3723004), "01:02:03,004");
+    EXPECT_EQ(MsToSsaTime(3723040), "1:02:03.04");
+    EXPECT_EQ(SrtTimeToMs("01:02:03,004"), 3723004);
+    EXPECT_EQ(SsaTimeToMs("1:02:03.04"), 3723040);
+    EXPECT_EQ(SsaLineStart("Dialogue: 0,0:00:01.50,0:00:03.00"), 1500);
+    EXPECT_EQ(MakeSsaDialogue(",,,,,,,,,x", 1500, 2000),
+              "Dialogue: Marked=0,0:00:01.50,0:00:02.00,Default,,0000,0000,0000,,x");
+    TStringList lines;
+    lines.Add(MakeScriptLine(1234567, 1000, ",,,,,,,,,x"));
+    EXPECT_EQ(FormatSrtFile(lines), "1\n00:20:34,567 --> 00:20:35,567\nx\n");
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+} // namespace
+} // namespace tl

@@ -1,0 +1,319 @@
+// Opening, flushing and freeing stores on disk; the failure paths; the two worked example files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StoreTestSupport.h"
+#include "platform/Exceptions.h"
+#include "storage/Keys.h"
+#include "storage/TeXtruct.h"
+
+namespace tl {
+namespace {
+
+using test::ReadAll;
+using test::TempDir;
+using test::WriteAll;
+using Items = std::vector<std::string>;
+
+std::vector<std::string> Listing(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class UmaskGuard {
+public:
+    explicit UmaskGuard(mode_t mask) : old_(umask(mask)) {}
+    ~UmaskGuard() { umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST(StoreFile, MissingFileIsCreatedEmptyAtOnce)
+{
+    for (mode_t mask : {mode_t(022), mode_t(077)}) {
+        TempDir dir;
+        const std::string path = dir / "new.tlx";
+        UmaskGuard guard(mask);
+        TTeXtruct store(path);
+        EXPECT_EQ(store.FileName(), path);
+        ASSERT_TRUE(test::Exists(path));
+        EXPECT_EQ(ReadAll(path), "");
+        EXPECT_EQ(test::ModeOf(path), 0666 & ~mask);
+        EXPECT_EQ(store.ReadStr("Rip/Script List"), "");
+        EXPECT_EQ(store.ReadInt("TabIndex"), 0);
+        store.Flush();
+        EXPECT_EQ(ReadAll(path), "") << "a store without sections writes an empty file";
+    }
+}
+
+TEST(StoreFile, FlushRewritesTheWholeFileAndKeepsItsMode)
+{
+    TempDir dir;
+    const std::string path = dir / "crlf.tlx";
+    WriteAll(path, "[Rip]\r\n  Script List = \"a.srt\" \r\n\r\n\r\n[Root]\r\nTabIndex=1\r\n");
+    chmod(path.c_str(), 0640);
+    TTeXtruct store(path);
+    WriteAll(path, "[Root]\nchanged=by someone else\n");
+    store.Flush();
+    EXPECT_EQ(ReadAll(path), "[Rip]\nScript List=a.srt\n\n[Root]\nTabIndex=1\n")
+        << "no change still rewrites; the store never rereads its file";
+    EXPECT_EQ(test::ModeOf(path), 0640u);
+    EXPECT_EQ(Listing(dir.Path()), Items{"crlf.tlx"}) << "no temporary file is left behind";
+}
+
+TEST(StoreFile, MemoryAfterFlushEqualsReopenedFile)
+{
+    TempDir dir;
+    const std::string path = dir / "s.tlx";
+    TTeXtruct store(path);
+    store.WriteStr("Rip/k", " \"quoted\" ");
+    store.WriteStr("Root/a=b", "c");
+    store.WriteList(keys::ScriptList, Items{"x.srt", "y.srt"});
+    store.Flush();
+    EXPECT_EQ(store.Sections(), TTeXtruct(path).Sections());
+    EXPECT_EQ(store.ReadStr("Rip/k"), "quoted");
+}
+
+TEST(StoreFile, FromBytesTouchesNoDiskUntilFlushed)
+{
+    TempDir dir;
+    const std::string path = dir / "mem.tlx";
+    TTeXtruct store = TTeXtruct::FromBytes(path, "[Root]\nk=v\n");
+    EXPECT_FALSE(test::Exists(path));
+    store.Flush();
+    EXPECT_EQ(ReadAll(path), "[Root]\nk=v\n");
+}
+
+TEST(StoreFile, FreeStoreFlushesThenReleases)
+{
+    TempDir dir;
+    const std::string path = dir / "free.tlx";
+    auto store = std::make_unique<TTeXtruct>(path);
+    store->WriteInt(keys::TabIndex, 2);
+    FreeStore(store);
+    EXPECT_EQ(store, nullptr);
+    EXPECT_EQ(ReadAll(path), "[Root]\nTabIndex=2\n");
+    FreeStore(store); // nothing open: nothing happens
+}
+
+TEST(StoreFile, DestructorWritesNothing)
+{
+    TempDir dir;
+    const std::string path = dir / "kept.tlx";
+    {
+        TTeXtruct store(path);
+        store.WriteInt(keys::TabIndex, 2);
+    }
+    EXPECT_EQ(ReadAll(path), "");
+}
+
+// Failures that hold for root as well as for anyone else.
+
+TEST(StoreFailure, DirectoryAsFileNameCannotBeOpened)
+{
+    TempDir dir;
+    const std::string path = dir / "folder.tlx";
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    try {
+        TTeXtruct store(path);
+        FAIL() << "opened a folder";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Unable to open file \"" + path + "\"");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_TRUE(std::filesystem::is_empty(path));
+}
+
+TEST(StoreFailure, MissingFileThatCannotBeCreated)
+{
+    TempDir dir;
+    WriteAll(dir / "plain", "x");
+    for (const std::string& path : {dir / "plain/x.tlx", dir / "missing/x.tlx"}) {
+        SCOPED_TRACE(path);
+        try {
+            TTeXtruct store(path);
+            FAIL() << "created " << path;
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(e.Message(), "Unable to create file \"" + path + "\"");
+        }
+    }
+    EXPECT_EQ(Listing(dir.Path()), Items{"plain"});
+    EXPECT_EQ(ReadAll(dir / "plain"), "x");
+}
+
+TEST(StoreFailure, FailedFlushKeepsMemoryAndStore)
+{
+    TempDir dir;
+    WriteAll(dir / "plain", "x");
+    const std::string path = dir / "plain/x.tlx";
+    auto store = std::make_unique<TTeXtruct>(TTeXtruct::FromBytes(path, "[Rip]\nk=1\n"));
+    store->WriteStr("Rip/q", "\"kept\"");
+    const std::string before = store->ToBytes();
+    try {
+        store->Flush();
+        FAIL() << "flushed below a regular file";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Unable to create file \"" + path + "\"");
+    }
+    EXPECT_EQ(store->ToBytes(), before);
+    EXPECT_EQ(store->ReadStr("Rip/q"), "\"kept\"") << "the parse after a flush did not run";
+    EXPECT_THROW(FreeStore(store), EFCreateError);
+    ASSERT_NE(store, nullptr) << "a failed flush keeps the store open";
+    EXPECT_EQ(store->ReadStr("Rip/q"), "\"kept\"");
+}
+
+// Failures that come from permission bits; root ignores them, so they run as "nobody".
+
+TEST(StoreFailure, UnreadableFileIsLeftAsItWas)
+{
+    TempDir dir;
+    const std::string path = dir / "locked.tlx";
+    WriteAll(path, "[Root]\nk = v\n");
+    chmod(path.c_str(), 0);
+    const auto failure = test::RunUnprivileged([&]() -> std::string {
+        try {
+            TTeXtruct store(path);
+            return "opened an unreadable file";
+        } catch (const EFOpenError& e) {
+            return e.Message() == "Unable to open file \"" + path + "\"" ? "" : "message: " + e.Message();
+        }
+    });
+    if (!failure)
+        GTEST_SKIP() << "cannot drop root's rights here";
+    EXPECT_EQ(*failure, "");
+    EXPECT_EQ(test::ModeOf(path), 0u);
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadAll(path), "[Root]\nk = v\n");
+}
+
+TEST(StoreFailure, UnwritableFolderLeavesTheOldFileWhole)
+{
+    TempDir dir;
+    const std::string folder = dir / "ro";
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/s.tlx";
+    const std::string old = "[Rip]\r\nScript List = a.srt\r\n";
+    WriteAll(path, old);
+    chmod(path.c_str(), 0666);
+    chmod(folder.c_str(), 0555);
+    const auto failure = test::RunUnprivileged([&]() -> std::string {
+        auto store = std::make_unique<TTeXtruct>(path);
+        store->WriteStr("Rip/New", "\"value\"");
+        const std::string before = store->ToBytes();
+        try {
+            store->Flush();
+            return "flushed into a folder that cannot be written";
+        } catch (const EFCreateError& e) {
+            if (e.Message() != "Unable to create file \"" + path + "\"")
+                return "message: " + e.Message();
+        }
+        if (store->ToBytes() != before || store->ReadStr("Rip/New") != "\"value\"")
+            return "the memory changed";
+        try {
+            FreeStore(store);
+            return "FreeStore did not report the failure";
+        } catch (const EFCreateError&) {
+        }
+        return store ? "" : "FreeStore released the store";
+    });
+    if (!failure)
+        GTEST_SKIP() << "cannot drop root's rights here";
+    EXPECT_EQ(*failure, "");
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(Listing(folder), Items{"s.tlx"});
+}
+
+// The two example files as the system writes them: read, and written back byte for byte.
+
+TEST(StoreExamples, FilesAreReadAndWrittenBackByteForByte)
+{
+    for (const char* name : {"Tamberline.cfg", "ep01_bd.tlx"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string original = ReadAll(test::FixturePath(name));
+        ASSERT_FALSE(original.empty());
+        const std::string path = dir / name;
+        WriteAll(path, original);
+        auto store = std::make_unique<TTeXtruct>(path);
+        EXPECT_EQ(store->ToBytes(), original);
+        FreeStore(store);
+        EXPECT_EQ(ReadAll(path), original);
+    }
+}
+
+const char kSegment1[] = "00:00:00,000..00:12:30,500, +00:00:01,200, x1.00000,  \xE8\xE7: ep01_tv.srt";
+const char kSegment2[] = "00:12:30,500..00:23:40,000, -00:00:02,750, x1.00100,  \xE8\xE7: ep01_tv.srt";
+const Items kHeader = {"[Script Info]", "Title: ep01", "", "[V4 Styles]", "Format: Name, Fontname, Fontsize",
+                       "Style: Default,Arial,20"};
+
+TEST(StoreExamples, ScenarioValues)
+{
+    const TTeXtruct store = TTeXtruct::FromBytes("ep01_bd.tlx", ReadAll(test::FixturePath("ep01_bd.tlx")));
+    Items list;
+    store.ReadList(keys::ScriptList, list);
+    EXPECT_EQ(list, Items{"ep01_bd.srt"});
+    store.ReadList(keys::SegmentsPath("ep01_bd.srt"), list);
+    EXPECT_EQ(list, (Items{kSegment1, kSegment2}));
+    store.ReadList(keys::SelectedSourcesList, list);
+    EXPECT_EQ(list, (Items{"ep01_tv.srt", "ep01_tv_signs.ass"}));
+    store.ReadLines(keys::SsaHeader, list);
+    EXPECT_EQ(list, kHeader);
+    EXPECT_EQ(store.ReadText(keys::SsaHeader),
+              "[Script Info]\r\nTitle: ep01\r\n\r\n[V4 Styles]\r\nFormat: Name, Fontname, Fontsize\r\n"
+              "Style: Default,Arial,20");
+    EXPECT_EQ(store.ReadInt(keys::TabIndex), 1);
+    EXPECT_FALSE(store.ReadBool(keys::ClearSelections));
+    EXPECT_EQ(store.ReadStr(keys::CurrentDestFile), "ep01_bd.srt");
+    // Output names are matched with ASCII case ignored.
+    EXPECT_EQ(store.ReadStr(keys::ActiveSourcePath("EP01_BD.SRT")), "ep01_tv.srt");
+    EXPECT_EQ(store.ReadStr(keys::RefSubPath("ep01_bd.srt")), "/data/subs/ref/ep01_bd_eng.srt");
+    EXPECT_EQ(store.ReadInt(keys::SelectedSegPath("ep01_bd.srt")), 1);
+    EXPECT_EQ(store.ReadStr(keys::Rips), "");
+}
+
+TEST(StoreExamples, WritingTheKeysInTheirOrderGivesTheExampleFiles)
+{
+    TempDir dir;
+    const std::string name = "ep01_bd.srt";
+    auto scenario = std::make_unique<TTeXtruct>(dir / "ep01_bd.tlx");
+    scenario->WriteInt(keys::TabIndex, 1);
+    scenario->WriteBool(keys::ClearSelections, false);
+    scenario->WriteList(keys::SelectedSourcesList, Items{"ep01_tv.srt", "ep01_tv_signs.ass"});
+    scenario->WriteStr(keys::CurrentDestFile, name);
+    scenario->WriteList(keys::ScriptList, Items{name});
+    scenario->WriteList(keys::SegmentsPath(name), Items{kSegment1, kSegment2});
+    scenario->WriteLines(keys::SsaHeader, kHeader);
+    scenario->WriteStr(keys::ActiveSourcePath(name), "ep01_tv.srt");
+    scenario->WriteStr(keys::RefSubPath(name), "/data/subs/ref/ep01_bd_eng.srt");
+    scenario->WriteInt(keys::SelectedSegPath(name), 1);
+    FreeStore(scenario);
+    EXPECT_EQ(ReadAll(dir / "ep01_bd.tlx"), ReadAll(test::FixturePath("ep01_bd.tlx")));
+
+    auto cfg = std::make_unique<TTeXtruct>(dir / "Tamberline.cfg");
+    cfg->WriteInt(keys::KillSrtTags, 0);
+    cfg->WriteInt(keys::FormWidth, 640);
+    cfg->WriteInt(keys::FormHeight, 480);
+    cfg->WriteInt(keys::FormTop, 120);
+    cfg->WriteInt(keys::FormLeft, 200);
+    cfg->WriteInt(keys::FormMaximized, 0);
+    cfg->WriteInt(keys::DeveloperModeByDefault, 1);
+    cfg->WriteStr(keys::CurrentProject, "/data/subs/ep01_bd.tlx");
+    cfg->WriteStr(keys::LastSrtDir, "/data/subs/ref/");
+    FreeStore(cfg);
+    EXPECT_EQ(ReadAll(dir / "Tamberline.cfg"), ReadAll(test::FixturePath("Tamberline.cfg")));
+}
+
+} // namespace
+} // namespace tl

@@ -1,0 +1,190 @@
+// The INI text as read and as written, look-up, changes and the parse after a flush; all in memory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "storage/TeXtruct.h"
+
+using namespace std::string_literals;
+
+namespace tl {
+namespace {
+
+TTeXtruct Parse(std::string_view text) { return TTeXtruct::FromBytes("test.tlx", text); }
+
+std::string Joined(const std::vector<std::string>& lines, std::string_view end)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + std::string(end);
+    return text;
+}
+
+const std::vector<std::string> kHandWritten = {
+    "; made by hand", "[root]", "  TabIndex = 2", "Title=\"Rip\"", "Pair=a=b", "stray line", "[Rip]",
+    "Script List=a.srt/b.srt"};
+const std::string kHandWrittenFlushed =
+    "; made by hand\n[root]\nTabIndex=2\nTitle=Rip\nPair=a=b\n=stray line\n\n[Rip]\nScript List=a.srt/b.srt\n";
+
+TEST(StoreText, HandWrittenFileReadsAndFlushesUnderAnyLineEnds)
+{
+    for (const char* end : {"\n", "\r\n", "\r", "\n\r", "\r\n\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        for (bool finalBreak : {true, false}) {
+            std::string text = Joined(kHandWritten, end);
+            if (!finalBreak)
+                text.resize(text.size() - std::string(end).size());
+            TTeXtruct store = Parse(text);
+            EXPECT_EQ(store.ReadInt("TabIndex"), 2);
+            EXPECT_EQ(store.ReadStr("Title"), "Rip");
+            EXPECT_EQ(store.ReadStr("Pair"), "a=b");
+            std::vector<std::string> list;
+            store.ReadList("Rip/Script List", list);
+            EXPECT_EQ(list, (std::vector<std::string>{"a.srt", "b.srt"}));
+            EXPECT_EQ(store.ToBytes(), kHandWrittenFlushed);
+            EXPECT_EQ(store.FlushToBytes(), kHandWrittenFlushed);
+            EXPECT_EQ(store.FlushToBytes(), kHandWrittenFlushed) << "a second flush changes nothing more";
+        }
+    }
+}
+
+struct TextCase {
+    const char* name;
+    std::string input;
+    std::string written;
+};
+
+TEST(StoreText, ParsedTextIsWrittenInTheFixedForm)
+{
+    const TextCase cases[] = {
+        {"empty text", "", ""},
+        {"blank lines only", " \n\t\r\n\x01\n", ""},
+        {"outer blanks of lines, names and values go", "\n\n  [A]  \n\t k \t=\t v \t\n\n", "[A]\nk=v\n"},
+        {"section names keep their inner blanks", "[ A b ]\nk=v", "[ A b ]\nk=v\n"},
+        {"empty section name", "[]\nk=v", "[]\nk=v\n"},
+        {"lines before any section are dropped", "k=v\nstray\n[A]\nx=1", "[A]\nx=1\n"},
+        {"brackets that do not enclose the line", "[A]\n[\n]\n[x\nx]", "[A]\n=[\n=]\n=[x\n=x]\n"},
+        {"name ends at the first =", "[A]\n k = = v", "[A]\nk== v\n"},
+        {"empty name before =", "[A]\n= v", "[A]\n=v\n"},
+        {"values keep = ; [ ]", "[A]\nk=a=b;c[d]", "[A]\nk=a=b;c[d]\n"},
+        {"enclosing quotes", "[A]\na=\"x\"\nb=\"\nc=\"\"\nd=\"x\ne=x\"\nf=\" x \"\ng=\"\"x\"\"",
+         "[A]\na=x\nb=\nc=\nd=\"x\ne=x\"\nf= x \ng=\"x\"\n"},
+        {"quotes of a line without =", "[A]\n\"x\"", "[A]\n=\"x\"\n"},
+        {"comments stay at their places", "[A]\n;c1\nk=v\n  ; c2  \n[B]\n;c3=x",
+         "[A]\n;c1\nk=v\n; c2\n\n[B]\n;c3=x\n"},
+        {"head block with its lines, no empty line after it", "junk\n; head\nx=1\nplain\n; c2\n[A]\nk=v\n[B]",
+         "; head\nx=1\n=plain\n; c2\n[A]\nk=v\n\n[B]\n"},
+        {"head block alone", "; only\n", "; only\n"},
+        {"bracketed name with ; is an ordinary section", "[;x]\nk=v\n[A]", "[;x]\nk=v\n\n[A]\n"},
+        {"equal sections and keys are all kept", "[Rip]\nk=1\nK=2\n[rip]\nk=3", "[Rip]\nk=1\nK=2\n\n[rip]\nk=3\n"},
+        {"empty sections keep their places", "[A]\n[B]\n[C]", "[A]\n\n[B]\n\n[C]\n"},
+        {"bytes pass through", "[\xC0\xFF]\n\xE8\xE7=\xE8\x01\xE7\x01", "[\xC0\xFF]\n\xE8\xE7=\xE8\x01\xE7\n"},
+        {"NUL bytes inside", "[A]\nk=a\0b\0"s, "[A]\nk=a\0b\n"s},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTeXtruct store = Parse(c.input);
+        EXPECT_EQ(store.ToBytes(), c.written);
+        EXPECT_EQ(store.FlushToBytes(), c.written);
+    }
+}
+
+TEST(StoreText, HeadBlockStructure)
+{
+    const TTeXtruct store = Parse("junk\n; head\nx=1\n[A]\nk=v");
+    ASSERT_EQ(store.Sections().size(), 2u);
+    EXPECT_TRUE(store.Sections()[0].HeadBlock);
+    EXPECT_EQ(store.Sections()[0].Name, "; head");
+    EXPECT_EQ(store.Sections()[0].Entries, (std::vector<TIniEntry>{{"x", "1"}}));
+    EXPECT_FALSE(store.Sections()[1].HeadBlock);
+}
+
+TEST(StoreLookup, FoldsAsciiLettersOnly)
+{
+    const TTeXtruct store = Parse(
+        "; head\nh=1\n[root]\nTabIndex=2\n;c\nstray\n[Rip ]\nk=1\n[\xC0]\nk=2\n[Dup]\nk=first\nk=second\n[dup]\nk=third\nj=4");
+    EXPECT_EQ(store.ReadStr("ROOT/tabindex"), "2");
+    EXPECT_EQ(store.ReadStr("tabINDEX"), "2");
+    EXPECT_EQ(store.ReadStr("Rip /K"), "1");
+    EXPECT_EQ(store.ReadStr("Rip/k"), "") << "lengths must match";
+    EXPECT_EQ(store.ReadStr("\xC0/k"), "2");
+    EXPECT_EQ(store.ReadStr("\xE0/k"), "") << "bytes beyond ASCII are not folded";
+    EXPECT_EQ(store.ReadStr("; head/h"), "") << "head blocks are never found";
+    EXPECT_EQ(store.ReadStr("Root/;c"), "") << "comments are never found";
+    EXPECT_EQ(store.ReadStr("Root/"), "") << "nameless entries are never found";
+    EXPECT_EQ(store.ReadStr("Root/stray"), "");
+    EXPECT_EQ(store.ReadStr("dup/k"), "first") << "the first section and key of a name win";
+    EXPECT_EQ(store.ReadStr("Dup/j"), "") << "only the first section of a name is searched";
+}
+
+struct ChangeCase {
+    const char* name;
+    std::string before;
+    std::string path;
+    std::string value;
+    std::string after;
+};
+
+TEST(StoreChange, WritesReplaceAppendOrRemove)
+{
+    const std::string twoSections = "[A]\nk=1\n\n[B]\nm=2\n";
+    const ChangeCase cases[] = {
+        {"replace in place, stored name keeps its case", "[Root]\nTabIndex=2\nX=1", "tabindex", "5",
+         "[Root]\nTabIndex=5\nX=1\n"},
+        {"new key at the end of its section", twoSections, "a/n", "3", "[A]\nk=1\nn=3\n\n[B]\nm=2\n"},
+        {"new section at the end, named as asked", twoSections, "new Sec/Key", "v", twoSections + "\n[new Sec]\nKey=v\n"},
+        {"path without / goes to Root", "", "TabIndex", "1", "[Root]\nTabIndex=1\n"},
+        {"section name may hold /", "", "a/b/c", "1", "[a/b]\nc=1\n"},
+        {"empty value removes the key, the section stays", "[Rip]\nk=1", "RIP/K", "", "[Rip]\n"},
+        {"empty value for a missing key creates nothing", twoSections, "A/none", "", twoSections},
+        {"empty value for a missing section creates nothing", twoSections, "C/k", "", twoSections},
+        {"only the first of equal keys changes", "[A]\nk=1\nk=2", "A/k", "", "[A]\nk=2\n"},
+        {"duplicate section: the first is written", "[A]\nk=1\n[A]\nj=2", "A/j", "3", "[A]\nk=1\nj=3\n\n[A]\nj=2\n"},
+        {"empty key name is ignored", twoSections, "A/", "v", twoSections},
+        {"empty section name is ignored", twoSections, "/k", "v", twoSections},
+        {"empty path is ignored", twoSections, "", "v", twoSections},
+        {"section name beginning with ; is ignored", twoSections, ";A/k", "v", twoSections},
+        {"key name beginning with ; is ignored", twoSections, "A/;k", "v", twoSections},
+        {"value keeps outer blanks and quotes in memory", "", "A/k", " \"x\" ", "[A]\nk= \"x\" \n"},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTeXtruct store = Parse(c.before);
+        store.WriteStr(c.path, c.value);
+        EXPECT_EQ(store.ToBytes(), c.after);
+    }
+}
+
+TEST(StoreChange, EmptyNamesReadAsDefaults)
+{
+    const TTeXtruct store = Parse("[Root]\n=5\n[]\nk=6");
+    for (const char* path : {"", "Root/", "/k"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(store.ReadStr(path), "");
+        EXPECT_EQ(store.ReadInt(path), 0);
+    }
+}
+
+TEST(StoreReparse, FlushParsesTheWrittenLinesAgain)
+{
+    TTeXtruct store = Parse("");
+    store.WriteStr("A/k", "  \"x\"  ");
+    store.WriteStr("A/a=b", "v");
+    store.WriteStr("A/ n ", "w");
+    store.WriteStr("A/multi", "one\ntwo");
+
+    const std::string first = "[A]\nk=  \"x\"  \na=b=v\n n =w\nmulti=one\ntwo\n";
+    EXPECT_EQ(store.FlushToBytes(), first);
+    EXPECT_EQ(store.ReadStr("A/k"), "x") << "outer blanks and quotes are gone after the parse";
+    EXPECT_EQ(store.ReadStr("A/a"), "b=v") << "a name holding = is cut at its first =";
+    EXPECT_EQ(store.ReadStr("A/a=b"), "");
+    EXPECT_EQ(store.ReadStr("A/n"), "w");
+    EXPECT_EQ(store.ReadStr("A/multi"), "one\ntwo") << "a value holding a break stays whole in memory";
+    EXPECT_EQ(Parse(first).ReadStr("A/multi"), "one") << "but the file breaks there";
+
+    EXPECT_EQ(store.FlushToBytes(), "[A]\nk=x\na=b=v\nn=w\nmulti=one\ntwo\n");
+}
+
+} // namespace
+} // namespace tl
