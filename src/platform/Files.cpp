@@ -91,8 +91,25 @@ std::string ReadFileBytes(const std::string& path)
     return data;
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view data)
+namespace {
+// Writing through a link must replace the file it points at, not the link itself.
+std::string ResolveLink(const std::string& path)
 {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string r(real);
+    std::free(real);
+    return r;
+}
+} // namespace
+
+void WriteFileAtomic(const std::string& linkOrPath, std::string_view data)
+{
+    const std::string path = ResolveLink(linkOrPath);
     // A folder given as the target must fail as a folder, not be replaced by a file.
     struct stat target {};
     const bool exists = ::stat(path.c_str(), &target) == 0;

@@ -61,6 +61,16 @@ TEST(AtomicWrite, ReplacesWholeAndKeepsMode)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
+TEST(AtomicWrite, WritesThroughALink)
+{
+    TempDir dir;
+    WriteFileAtomic(dir / "real.txt", "old");
+    fs::create_symlink(dir.path / "real.txt", dir.path / "link.txt");
+    WriteFileAtomic(dir / "link.txt", "new");
+    EXPECT_TRUE(fs::is_symlink(dir.path / "link.txt"));
+    EXPECT_EQ(ReadFileBytes(dir / "real.txt"), "new");
+}
+
 TEST(AtomicWrite, NewFileGetsUsualRights)
 {
     TempDir dir;
