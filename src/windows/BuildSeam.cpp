@@ -1,0 +1,74 @@
+#include "windows/BuildSeam.h"
+
+#include <QCoreApplication>
+
+#include "retiming/Build.h"
+#include "windows/MainUnit.h"
+#include "windows/MessageWindow.h"
+#include "windows/ProgressWindow.h"
+
+namespace tl {
+
+// The active window may be gone while the build waits on a message; each request looks again.
+void WindowsBuildUi::DisableActiveForm()
+{
+    if (ActiveForm)
+        ActiveForm->setEnabled(false);
+}
+
+void WindowsBuildUi::EnableActiveForm()
+{
+    if (ActiveForm)
+        ActiveForm->setEnabled(true);
+}
+
+void WindowsBuildUi::ShowActiveForm()
+{
+    if (ActiveForm)
+        ActiveForm->Show();
+}
+
+void WindowsBuildUi::HideActiveForm()
+{
+    if (ActiveForm)
+        ActiveForm->Hide();
+}
+
+void WindowsBuildUi::FocusActiveForm()
+{
+    if (ActiveForm)
+        ActiveForm->SetFocus();
+}
+
+void WindowsBuildUi::SetProgress(int max, int position)
+{
+    if (Form3)
+        Form3->Progress(max, position);
+}
+
+void WindowsBuildUi::ShowProgress()
+{
+    if (Form3)
+        Form3->Show();
+}
+
+void WindowsBuildUi::HideProgress()
+{
+    if (Form3)
+        Form3->Hide();
+}
+
+void WindowsBuildUi::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void WindowsBuildUi::ShowMessageWindow(const std::string& caption, const std::string& text)
+{
+    tl::ShowMessageWindow(caption, text);
+}
+
+bool RunBuildScenario()
+{
+    WindowsBuildUi ui;
+    return BuildScenario(Project.get(), PureSrtOutput, ui);
+}
+
+} // namespace tl

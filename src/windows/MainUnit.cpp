@@ -1,0 +1,150 @@
+#include "windows/MainUnit.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QFont>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/Exceptions.h"
+#include "scripts/Script.h"
+#include "windows/DeveloperWindow.h"
+#include "windows/MessageWindow.h"
+#include "windows/ProgressWindow.h"
+#include "windows/controls/FormResources.h"
+#include "windows/controls/Guard.h"
+#include "windows/pictures/Pictures.h"
+
+namespace tl {
+
+std::unique_ptr<TTeXtruct> Project;
+std::unique_ptr<TScript> SrcScript;
+std::unique_ptr<TScript> RefScript;
+TForm* ActiveForm = nullptr;
+std::string ParamDir;
+std::string ProjectFileName;
+bool PureSrtOutput = false;
+TForm1* Form1 = nullptr;
+TForm2* Form2 = nullptr;
+TForm3* Form3 = nullptr;
+TForm* Form4 = nullptr;
+
+namespace {
+
+void ReportEndError(const std::exception& e)
+{
+    const Exception* own = dynamic_cast<const Exception*>(&e);
+    std::cerr << "Tamberline: " << (own ? own->Message() : std::string(e.what())) << std::endl;
+}
+
+void FreeAtEnd(std::unique_ptr<TTeXtruct>& store)
+{
+    try {
+        FreeStore(store);
+    } catch (const std::exception& e) {
+        // Nothing is left to show it in; the old file is still whole.
+        ReportEndError(e);
+        store.reset();
+    }
+}
+
+void DestroyWindows();
+
+} // namespace
+
+// The same style and font on every machine, so the forms' pixel positions hold.
+void InitApplication(QApplication& app)
+{
+    app.setApplicationName("tamberline");
+    app.setStyle(QStyleFactory::create("Fusion"));
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    app.setFont(font);
+    // Only the main window's close ends the loop: a message window left alone on the screen
+    // (the active window hidden during a build error) must not end it.
+    app.setQuitOnLastWindowClosed(false);
+}
+
+namespace {
+
+void DestroyWindows()
+{
+    // Windows owned by another window go with their owner.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            windows.append(w);
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+    ActiveForm = nullptr;
+}
+
+} // namespace
+
+void MainUnitInit()
+{
+    ParamDir.clear();
+    AppDir.clear();
+    RegisterFormResource("TForm1", kFormDataType);
+}
+
+void MainUnitDone()
+{
+    FreeAtEnd(Project);
+    FreeAtEnd(Cfg);
+}
+
+[[noreturn]] void StopProgramAtOnce()
+{
+    MainUnitDone();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+int MainProgramWith(int argc, char** argv, std::string_view programFile,
+                    const std::function<void()>& beforeLoop)
+{
+    QApplication app(argc, argv);
+    InitForm2Resources();
+    InitForm3Resources();
+    MainUnitInit();
+    InitApplication(app);
+    try {
+        InitConfig(programFile);
+    } catch (const std::exception& e) {
+        ReportEndError(e);
+        std::cerr << "Tamberline: the configuration file can neither be read nor created; "
+                     "the program cannot start." << std::endl;
+        MainUnitDone();
+        return 1;
+    }
+    QApplication::setWindowIcon(LoadAppIcon());
+    try {
+        Form1 = new TForm1();
+        Form1->SetMainForm(true);
+        Form3 = new TForm3();
+    } catch (const std::exception& e) {
+        ReportEndError(e);
+        MainUnitDone();
+        DestroyWindows();
+        return 1;
+    }
+    Form1->Show();
+    if (beforeLoop)
+        beforeLoop();
+    app.exec();
+    MainUnitDone();
+    DestroyWindows();
+    return 0;
+}
+
+int MainProgram(int argc, char** argv) { return MainProgramWith(argc, argv, {}, nullptr); }
+
+} // namespace tl

@@ -1,0 +1,62 @@
+#pragma once
+// The main unit: the shared globals of the windows, the program entry and its end.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "storage/Config.h"
+#include "storage/TeXtruct.h"
+
+class QApplication;
+
+namespace tl {
+
+class TForm;
+class TForm1;
+class TForm2;
+class TForm3;
+class TScript;
+
+// Cfg and AppDir live with the configuration start-up (storage/Config.h).
+
+// The open scenario store, or none. Freed (and so written) by whoever replaces it, and at the end.
+extern std::unique_ptr<TTeXtruct> Project;
+// The scripts shown in the developer window; the window owns them, the end does not free them.
+extern std::unique_ptr<TScript> SrcScript;
+extern std::unique_ptr<TScript> RefScript;
+// The window that runs builds: the developer window or the user window.
+extern TForm* ActiveForm;
+// The folder the user window lists; it ends in "/" whenever the system made it.
+extern std::string ParamDir;
+// The scenario chosen in the user window, or empty.
+extern std::string ProjectFileName;
+extern bool PureSrtOutput;
+inline constexpr std::string_view DirSeparator = "/";
+
+extern TForm1* Form1;
+// The newest message window while it is open; none once a message window has closed.
+extern TForm2* Form2;
+extern TForm3* Form3;
+// The user window, or none in developer mode from the start.
+extern TForm* Form4;
+
+// The application object's look and settings, the same in the program and in its tests.
+void InitApplication(QApplication& app);
+
+// Registers the developer window's form resource.
+void MainUnitInit();
+// Frees Project, then Cfg; each free writes its file. A store that cannot be written is
+// reported on standard error and the other one is still written. Safe to call twice.
+void MainUnitDone();
+
+// Start-up, the event loop and the end. The exit status: 0 once the loop has run; 1 when the
+// configuration cannot be opened or a window cannot be made.
+int MainProgram(int argc, char** argv);
+
+// The same with the program file given (its folder holds the configuration) and a step run
+// just before the event loop; for test and timing drivers.
+int MainProgramWith(int argc, char** argv, std::string_view programFile,
+                    const std::function<void()>& beforeLoop);
+
+} // namespace tl

@@ -1,0 +1,134 @@
+#include "windows/controls/ComboBox.h"
+
+#include <QLineEdit>
+
+#include "platform/StringList.h"
+#include "platform/Strings.h"
+#include "windows/controls/Guard.h"
+
+namespace tl {
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setMaxVisibleItems(12);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) {
+        if (programDepth_ == 0 && OnChange)
+            Guarded([this] { OnChange(this); });
+    });
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (programDepth_ != 0 || index < 0)
+            return;
+        text_.Set(Item(index));
+        {
+            ProgramChange change(programDepth_);
+            lineEdit()->setText(text_.Shown());
+        }
+        if (OnChange)
+            Guarded([this] { OnChange(this); });
+    });
+}
+
+std::string TComboBox::Text() const { return text_.BytesFor(lineEdit()->text()); }
+
+void TComboBox::SetText(std::string_view text)
+{
+    ProgramChange change(programDepth_);
+    text_.Set(text);
+    KeepText();
+}
+
+void TComboBox::KeepText()
+{
+    ProgramChange change(programDepth_);
+    const int match = ItemIndex();
+    setCurrentIndex(match);
+    if (lineEdit()->text() != text_.Shown())
+        lineEdit()->setText(text_.Shown());
+}
+
+int TComboBox::ItemIndex() const
+{
+    const std::string text = Text();
+    for (int i = 0; i < count(); ++i)
+        if (SameTextAscii(Item(i), text))
+            return i;
+    return -1;
+}
+
+void TComboBox::SetItemIndex(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    SetText(Item(index));
+}
+
+std::string TComboBox::Item(int index) const
+{
+    if (index < 0 || index >= count())
+        RaiseListIndexError(index);
+    const QByteArray b = itemData(index).toByteArray();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+std::vector<std::string> TComboBox::Items() const
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < count(); ++i)
+        items.push_back(Item(i));
+    return items;
+}
+
+void TComboBox::SetItems(const std::vector<std::string>& items)
+{
+    const std::string text = Text();
+    ProgramChange change(programDepth_);
+    text_.Set(text);
+    clear();
+    for (const std::string& item : items)
+        addItem(DisplayText(item), QByteArray(item.data(), static_cast<qsizetype>(item.size())));
+    KeepText();
+}
+
+int TComboBox::Add(std::string_view item)
+{
+    const std::string text = Text();
+    ProgramChange change(programDepth_);
+    text_.Set(text);
+    addItem(DisplayText(item), QByteArray(item.data(), static_cast<qsizetype>(item.size())));
+    KeepText();
+    return count() - 1;
+}
+
+void TComboBox::Delete(int index)
+{
+    if (index < 0 || index >= count())
+        RaiseListIndexError(index);
+    const std::string text = Text();
+    ProgramChange change(programDepth_);
+    text_.Set(text);
+    removeItem(index);
+    KeepText();
+}
+
+int TComboBox::IndexOf(std::string_view text) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (SameTextAscii(Item(i), text))
+            return i;
+    return -1;
+}
+
+void TComboBox::Clear()
+{
+    ProgramChange change(programDepth_);
+    clear();
+    text_.Set({});
+    lineEdit()->clear();
+}
+
+void TComboBox::ClearItems() { SetItems({}); }
+
+} // namespace tl

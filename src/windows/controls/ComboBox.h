@@ -1,0 +1,47 @@
+#pragma once
+// Editable combo box: setting its text or index from code runs no handler; the user's picks and
+// typing do. Its item index follows the text: the item equal to it ignoring ASCII case, or -1.
+#include <QComboBox>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "windows/controls/Display.h"
+#include "windows/controls/Events.h"
+
+namespace tl {
+
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TComboBox(QWidget* parent = nullptr);
+
+    std::string Text() const;
+    void SetText(std::string_view text);
+    int ItemIndex() const;
+    // Shows that item's text; an index outside the items is ignored.
+    void SetItemIndex(int index);
+
+    int Count() const { return count(); }
+    std::string Item(int index) const;
+    std::vector<std::string> Items() const;
+    void SetItems(const std::vector<std::string>& items);
+    int Add(std::string_view text);
+    void Delete(int index);
+    int IndexOf(std::string_view text) const;
+    // Items and text.
+    void Clear();
+    void ClearItems();
+
+    TNotifyEvent OnChange;
+
+private:
+    // Qt moves the text to an item when items come and go; the text stays what it was.
+    void KeepText();
+
+    ShownBytes text_;
+    int programDepth_ = 0;
+};
+
+} // namespace tl

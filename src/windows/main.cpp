@@ -1,0 +1,3 @@
+#include "windows/MainUnit.h"
+
+int main(int argc, char** argv) { return tl::MainProgram(argc, argv); }

@@ -1,0 +1,84 @@
+#include "QtEnvironment.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "windows/MainUnit.h"
+#include "windows/MessageWindow.h"
+#include "windows/MessageWindow.h"
+#include "windows/ProgressWindow.h"
+
+namespace tl::test {
+namespace {
+
+int argc = 1;
+char arg0[] = "windows_tests";
+char* argv[] = {arg0, nullptr};
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        app_ = new QApplication(argc, argv);
+        InitApplication(*app_);
+        InitForm2Resources();
+        InitForm3Resources();
+        MainUnitInit();
+    }
+    void TearDown() override
+    {
+        // Windows owned by another window go with their owner.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget())
+                windows.append(w);
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        delete app_;
+        app_ = nullptr;
+    }
+    QApplication* app_ = nullptr;
+};
+
+QtEnvironment* const environment =
+    static_cast<QtEnvironment*>(::testing::AddGlobalTestEnvironment(new QtEnvironment));
+
+} // namespace
+
+QApplication& App() { return *environment->app_; }
+
+void WhenMessageShows(std::function<void()> step)
+{
+    auto* timer = new QTimer(&App());
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step)] {
+        if (Form2 == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
+}
+
+std::vector<QWidget*> FocusChain(QWidget* first, int n)
+{
+    std::vector<QWidget*> chain{first};
+    for (QWidget* w = first->nextInFocusChain(); static_cast<int>(chain.size()) < n && w != first;
+         w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() &&
+            !w->objectName().startsWith("qt_"))
+            chain.push_back(w);
+    return chain;
+}
+
+void Pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace tl::test

@@ -1,0 +1,122 @@
+// Runs the program's start-up in this process with its configuration in a given folder, then
+// one scenario, for the tests that must see the process end and for screenshots.
+//   driver end-on-cancel DIR   an uncaught error answered with Cancel
+//   driver close-main DIR      the window manager closes the main window
+//   driver bad-config DIR      the configuration folder does not exist
+//   driver show WINDOW DIR [PAGE]   shows developer / message / progress and waits
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/Exceptions.h"
+#include "windows/DeveloperWindow.h"
+#include "windows/MainUnit.h"
+#include "windows/MessageWindow.h"
+#include "windows/ProgressWindow.h"
+#include "windows/controls/Buttons.h"
+#include "windows/controls/Guard.h"
+
+using namespace tl;
+
+namespace {
+
+// A driver that does not end as expected must not hang the test.
+void GiveUpLater()
+{
+    QTimer::singleShot(5000, [] {
+        std::cerr << "driver: the program did not end" << std::endl;
+        std::_Exit(3);
+    });
+}
+
+void MarkBothStores(const std::string& dir)
+{
+    Cfg->WriteStr("Marker", "config");
+    Project = std::make_unique<TTeXtruct>(dir + "scenario.tlx");
+    Project->WriteStr("Marker", "scenario");
+}
+
+void FillSamples()
+{
+    TForm1& f = *Form1;
+    f.SetCaption("ep01_bd.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
+    f.CheckListBox1->SetItems({"ep01_tv_signs.ass", "ep01_tv.srt", "\xD1\xE5\xF0\xE8\xFF 01.srt"});
+    f.CheckListBox1->SetChecked(1, true);
+    f.ListBox1->SetItems({"ep01_bd.srt", "ep02_bd.srt"});
+    f.ListBox1->SetItemIndex(0);
+    f.DestSRTNameEdit->SetText("ep01_bd.srt");
+    f.SegsPage->SetCaption("Сегменты файла ep01_bd.srt");
+    f.ListBox2->SetItems({"00:00:00,000..00:00:30,000, +00:00:01,200, x1.00000,  из: ep01_tv.srt",
+                          "00:00:30,000..00:01:00,000, +00:00:04,000, x1.00100,  из: ep01_tv.srt"});
+    f.ListBox2->SetItemIndex(0);
+    f.ComboBox1->SetItems({"ep01_tv.srt"});
+    f.ComboBox1->SetText("ep01_tv.srt");
+    f.CheckListBox2->SetItems({"00:00:01,000  Привет!", "00:00:03,500  Как дела?", "00:00:31,000  Пока."});
+    f.CheckListBox2->SetSelected(0, true);
+    f.RefSubCheckBox->SetItems({"00:00:02,200  Hello!", "00:00:04,700  How are you?"});
+    f.RefSubCheckBox->SetChecked(1, true);
+    f.MemoSSAHeader->SetLines({"[Script Info]", "Title: ep01 (BD)", "ScriptType: v4.00"});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: driver end-on-cancel|close-main|bad-config|show ... DIR" << std::endl;
+        return 2;
+    }
+    const std::string mode = argv[1];
+    std::string dir = argv[mode == "show" ? 3 : 2];
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+
+    if (mode == "bad-config")
+        return MainProgramWith(qtArgc, qtArgv, dir + "missing/folder/tamberline", nullptr);
+
+    if (mode == "end-on-cancel")
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir] {
+            MarkBothStores(dir);
+            GiveUpLater();
+            auto* button = new TButton(Form1->centralWidget());
+            button->OnClick = [](TObject*) { throw Exception("Сбой при создании папки"); };
+            ErrorBox::SetNextAnswer(ErrorBox::Answer::Cancel);
+            QTimer::singleShot(0, button, [button] { button->click(); });
+        });
+
+    if (mode == "close-main")
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir] {
+            MarkBothStores(dir);
+            GiveUpLater();
+            QTimer::singleShot(0, [] { Form1->windowHandle()->close(); });
+        });
+
+    if (mode == "show") {
+        const std::string window = argv[2];
+        const int page = argc > 4 ? std::atoi(argv[4]) : 1;
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [window, page] {
+            if (window == "developer" || window == "progress") {
+                FillSamples();
+                Form1->Panel1->show();
+                Form1->Notebook1->SetPageIndex(page);
+            }
+            if (window == "message")
+                QTimer::singleShot(0, [] {
+                    ShowMessageWindow("Ась?..", "Чего собирать-то?..\n\rВыбери сначала папку,\n\r"
+                                                "в которой лежат субтитры\n\rи хотя бы один файл сценария.");
+                });
+            if (window == "progress") {
+                Form1->setEnabled(false);
+                Form3->Progress(120, 77);
+                Form3->Show();
+            }
+        });
+    }
+    std::cerr << "driver: unknown mode " << mode << std::endl;
+    return 2;
+}

@@ -1,0 +1,181 @@
+// Edit, memo, check box and combo box: which changes run their handlers, and bytes that come
+// back unchanged until the user edits them.
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "QtEnvironment.h"
+#include "windows/controls/Buttons.h"
+#include "windows/controls/ComboBox.h"
+#include "windows/controls/Edits.h"
+#include "windows/controls/Keys.h"
+
+namespace tl {
+namespace {
+
+using test::App;
+
+TEST(Edit, SettingTheTextRunsTheChangeHandlerOnlyWhenItDiffers)
+{
+    App();
+    TEdit edit;
+    int changes = 0;
+    edit.OnChange = [&](TObject*) { ++changes; };
+    edit.SetText("ep01.srt");
+    edit.SetText("ep01.srt");
+    EXPECT_EQ(changes, 1);
+    edit.SetText("");
+    EXPECT_EQ(changes, 2);
+    edit.SetText("");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(Edit, KeepsBytesUntilTheUserTypesAndTypedTextIsUtf8)
+{
+    App();
+    TEdit edit;
+    int changes = 0;
+    edit.OnChange = [&](TObject*) { ++changes; };
+    const std::string cp1251 = "\xD1\xE5\xF0\xE8\xFF"; // "Серия"
+    edit.SetText(cp1251);
+    EXPECT_EQ(edit.Text(), cp1251);
+    EXPECT_EQ(edit.text(), QString::fromUtf8("Серия"));
+    changes = 0;
+    edit.show();
+    edit.setFocus();
+    edit.end(false);
+    QTest::keyClicks(&edit, "1");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit.Text(), "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB8\xD1\x8F" "1");
+}
+
+TEST(Edit, KeyHandlerGetsTheVirtualKeyCode)
+{
+    App();
+    TEdit edit;
+    std::vector<uint16_t> keys;
+    edit.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { keys.push_back(key); };
+    edit.show();
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClick(&edit, Qt::Key_Enter);
+    QTest::keyClick(&edit, Qt::Key_A);
+    const std::vector<uint16_t> expected{VK_RETURN, VK_RETURN, 'A'};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST(Memo, LinesFollowTheLineBreakRule)
+{
+    App();
+    TMemo memo;
+    memo.SetText("a\n\rb");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(memo.toPlainText(), "a\n\nb");
+    memo.SetText("a\r\nb\r\n");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"a", "b"}));
+    memo.SetText("");
+    EXPECT_TRUE(memo.Lines().empty());
+}
+
+TEST(Memo, SetFromCodeRunsNoHandlerAndKeepsUntouchedLinesAsBytes)
+{
+    App();
+    TMemo memo;
+    int changes = 0;
+    memo.OnChange = [&](TObject*) { ++changes; };
+    memo.SetLines({"\xCE\xE4\xE8\xED", "two"}); // "Один" in cp1251
+    EXPECT_EQ(changes, 0);
+    memo.show();
+    memo.setFocus();
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, "!");
+    EXPECT_GE(changes, 1);
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"\xCE\xE4\xE8\xED", "two!"}));
+}
+
+TEST(CheckBox, RunsTheChangeHandlerOnEveryChangeOfState)
+{
+    App();
+    TCheckBox box;
+    int changes = 0;
+    box.OnChange = [&](TObject*) { ++changes; };
+    box.SetChecked(false);
+    EXPECT_EQ(changes, 0);
+    box.SetChecked(true);
+    box.SetChecked(true);
+    EXPECT_EQ(changes, 1);
+    box.show();
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(ComboBox, CodeRunsNoHandlerAndTheIndexFollowsTheTextIgnoringAsciiCase)
+{
+    App();
+    TComboBox combo;
+    int changes = 0;
+    combo.OnChange = [&](TObject*) { ++changes; };
+    combo.SetText("(не выбран)");
+    combo.SetItems({"BD_ep01", "TV_ep01"});
+    EXPECT_EQ(combo.Text(), "(не выбран)");
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    combo.SetItemIndex(1);
+    EXPECT_EQ(combo.Text(), "TV_ep01");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    combo.SetItemIndex(5);
+    combo.SetItemIndex(-1);
+    EXPECT_EQ(combo.Text(), "TV_ep01");
+    combo.SetText("bd_EP01");
+    EXPECT_EQ(combo.ItemIndex(), 0);
+    EXPECT_EQ(combo.Text(), "bd_EP01");
+    combo.Add("more");
+    combo.Delete(0);
+    EXPECT_EQ(combo.Text(), "bd_EP01");
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(changes, 0);
+    combo.Clear();
+    EXPECT_EQ(combo.Count(), 0);
+    EXPECT_EQ(combo.Text(), "");
+}
+
+TEST(ComboBox, TypingAndPickingRunTheHandler)
+{
+    App();
+    TComboBox combo;
+    combo.SetItems({"BD_ep01", "TV_ep01"});
+    std::vector<std::string> seen;
+    combo.OnChange = [&](TObject*) { seen.push_back(combo.Text()); };
+    combo.show();
+    combo.setFocus();
+    QTest::keyClicks(combo.lineEdit(), "tv");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), "tv");
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    QTest::keyClicks(combo.lineEdit(), "_EP01");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    seen.clear();
+    emit combo.activated(0); // a pick from the drop-down list
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "BD_ep01");
+    EXPECT_EQ(combo.ItemIndex(), 0);
+    // Enter adds nothing to the items.
+    QTest::keyClicks(combo.lineEdit(), "x");
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(combo.Count(), 2);
+}
+
+TEST(ComboBox, KeepsCp1251BytesOfItemsAndText)
+{
+    App();
+    TComboBox combo;
+    const std::string cp1251 = "\xD1\xE5\xF0\xE8\xFF.srt";
+    combo.SetItems({cp1251});
+    combo.SetItemIndex(0);
+    EXPECT_EQ(combo.Text(), cp1251);
+    EXPECT_EQ(combo.Item(0), cp1251);
+    EXPECT_EQ(combo.lineEdit()->text(), QString::fromUtf8("Серия.srt"));
+}
+
+} // namespace
+} // namespace tl

@@ -1,0 +1,59 @@
+// The event-loop guard: errors no command caught reach the error box; OK goes on.
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "QtEnvironment.h"
+#include "platform/Exceptions.h"
+#include "windows/controls/Buttons.h"
+#include "windows/controls/Guard.h"
+#include "windows/controls/Lists.h"
+
+namespace tl {
+namespace {
+
+using test::App;
+
+TEST(Guard, AnErrorFromAClickIsShownWithAFinalFullStopAndOkGoesOn)
+{
+    App();
+    TButton button;
+    int after = 0;
+    button.OnClick = [&](TObject*) {
+        throw EFOpenError("Unable to open file \"a.tlx\"");
+    };
+    button.show();
+    const int before = ErrorBox::Count();
+    ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ++after;
+    EXPECT_EQ(ErrorBox::Count(), before + 1);
+    EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"a.tlx\".");
+    EXPECT_EQ(after, 1);
+}
+
+TEST(Guard, MessageTextsOfEveryKindOfError)
+{
+    auto textOf = [](auto error) { return UncaughtErrorText(std::make_exception_ptr(error)); };
+    EXPECT_EQ(textOf(Exception("Список выходных SRT пуст!")), "Список выходных SRT пуст!.");
+    EXPECT_EQ(textOf(Exception("Already ends.")), "Already ends.");
+    EXPECT_EQ(textOf(Exception("")), ".");
+    EXPECT_EQ(textOf(std::runtime_error("bad things")), "bad things.");
+    EXPECT_EQ(textOf(42), "Unknown error.");
+}
+
+TEST(Guard, AHandlerRunByCodeLeavesItsErrorToTheCaller)
+{
+    App();
+    TListBox list;
+    list.SetItems({"a"});
+    list.OnSelectionChange = [](TObject*, bool) { throw EConvertError("\"x\" is an invalid integer"); };
+    const int before = ErrorBox::Count();
+    EXPECT_THROW(list.SetItemIndex(0), EConvertError);
+    EXPECT_EQ(ErrorBox::Count(), before);
+}
+
+} // namespace
+} // namespace tl

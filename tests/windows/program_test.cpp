@@ -1,0 +1,64 @@
+// The ways the program ends, run as a child process: exit status and the files written.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "TempFolder.h"
+
+namespace tl {
+namespace {
+
+struct DriverRun {
+    int status = -1;
+    std::string output; // standard output and standard error
+};
+
+DriverRun RunDriver(const std::string& mode, const std::string& dir)
+{
+    const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(TAMBERLINE_TEST_DRIVER) +
+                                "' " + mode + " '" + dir + "' 2>&1";
+    DriverRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 512> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        run.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+TEST(ProgramEnd, CancelInTheErrorBoxWritesBothStoresAndEndsWithStatusZero)
+{
+    test::TempFolder dir;
+    const DriverRun run = RunDriver("end-on-cancel", dir.Dir());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(dir.Read("Tamberline.cfg").find("Marker=config"), std::string::npos);
+    EXPECT_NE(dir.Read("scenario.tlx").find("Marker=scenario"), std::string::npos);
+}
+
+TEST(ProgramEnd, ClosingTheMainWindowEndsTheLoopAndWritesTheStores)
+{
+    test::TempFolder dir;
+    const DriverRun run = RunDriver("close-main", dir.Dir());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(dir.Read("Tamberline.cfg").find("Marker=config"), std::string::npos);
+    EXPECT_NE(dir.Read("scenario.tlx").find("Marker=scenario"), std::string::npos);
+}
+
+TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedStopsBeforeAnyWindow)
+{
+    test::TempFolder dir;
+    const DriverRun run = RunDriver("bad-config", dir.Dir());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("Unable to create file"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("configuration"), std::string::npos) << run.output;
+}
+
+} // namespace
+} // namespace tl
