@@ -6,17 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ctime>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "files/FolderScan.h"
 #include "files/cl_filelist.h"
 #include "platform/Exceptions.h"
+#include "support/TestFiles.h"
 
 using namespace tl;
+using tl::test::MessageOf;
+using tl::test::ScopedWorkingDir;
+using tl::test::TempDir;
+using tl::test::WriteFile;
 
 namespace {
+
+// Sets the modification time in whole seconds, without following a link.
+void SetMTime(const std::string& path, long long seconds)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        throw std::runtime_error("utimensat failed on " + path);
+}
 
 std::vector<std::string> FullNames(const TFileList& list)
 {
@@ -285,24 +299,14 @@ TEST(FileListIndex, OutsideTheItemsRaisesTheListIndexError)
     TempDir d;
     MakeFile(d, "a.tlx", 10);
     const TFileList list = TFileList::Create(d.Dir() + "*.tlx");
-    try {
-        list.GetFullName(1);
-        FAIL() << "no error";
-    } catch (const EStringListError& e) {
-        EXPECT_EQ(e.Message(), "List index (1) out of bounds");
-    }
+    EXPECT_EQ(MessageOf<EStringListError>([&] { list.GetFullName(1); }), "List index (1) out of bounds");
     EXPECT_THROW(list.GetTime(-1), EStringListError);
     EXPECT_THROW(list.GetSize(1), EStringListError);
     EXPECT_THROW(list.GetAttr(1), EStringListError);
     EXPECT_THROW(list.GetDate(1), EStringListError);
 
     const TDirectoryList dirs(d / "missing/");
-    try {
-        dirs.GetDirectory(0);
-        FAIL() << "no error";
-    } catch (const EStringListError& e) {
-        EXPECT_EQ(e.Message(), "List index (0) out of bounds");
-    }
+    EXPECT_EQ(MessageOf<EStringListError>([&] { dirs.GetDirectory(0); }), "List index (0) out of bounds");
 }
 
 TEST(DirectoryTree, SubEntryPathsEndInBackslashAndListNothingBelowTheTop)

@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "files/FileTypeRegistration.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "support/TestFiles.h"
 
 using namespace tl;
+using tl::test::MessageOf;
+using tl::test::ReadFile;
+using tl::test::ScopedWorkingDir;
+using tl::test::TempDir;
+using tl::test::WriteFile;
 
 namespace {
 
@@ -198,12 +203,8 @@ TEST(RegisterProjectFileType, NonStringCommandValue)
     const std::string integer = "<Value Name=\"\" Type=\"1\">5</Value>";
     tree.replace(tree.find(command), command.size(), integer);
     WriteFile(store, tree);
-    try {
-        RegisterProjectFileTypeIn(store, kProgram);
-        FAIL() << "no error";
-    } catch (const ERegistryException& e) {
-        EXPECT_EQ(e.Message(), "Invalid registry data type: \"\"");
-    }
+    EXPECT_EQ(MessageOf<ERegistryException>([&] { RegisterProjectFileTypeIn(store, kProgram); }),
+              "Invalid registry data type: \"\"");
     EXPECT_EQ(ReadFile(store), tree);   // nothing written
 
     // Without data there is nothing of the wrong type to read: the command is written as a string.
@@ -218,12 +219,8 @@ TEST(RegisterProjectFileType, StoreThatCannotBeCreated)
     TempDir d;
     WriteFile(d / "file", "");
     const std::string store = d / "file/reg.xml";   // a folder path through a plain file
-    try {
-        RegisterProjectFileTypeIn(store, kProgram);
-        FAIL() << "no error";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Unable to create file \"" + store + "\"");
-    }
+    EXPECT_EQ(MessageOf<EFCreateError>([&] { RegisterProjectFileTypeIn(store, kProgram); }),
+              "Unable to create file \"" + store + "\"");
 }
 
 TEST(RegisterProjectFileType, UnwritableFolderRaisesAtEveryStartAndKeepsTheOldFile)
@@ -248,12 +245,9 @@ TEST(RegisterProjectFileType, StoreThatIsNoPlainFileIsNotOpened)
     ASSERT_EQ(::mkdir((d / "folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0644), 0);   // reading it would never end
     for (const std::string& store : {d / "folder", d / "fifo"}) {
-        try {
-            RegisterProjectFileTypeIn(store, kProgram);
-            ADD_FAILURE() << store << ": no error";
-        } catch (const EFOpenError& e) {
-            EXPECT_EQ(e.Message(), "Unable to open file \"" + store + "\"");
-        }
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { RegisterProjectFileTypeIn(store, kProgram); }),
+                  "Unable to open file \"" + store + "\"")
+            << store;
     }
 }
 
@@ -294,15 +288,12 @@ TEST(RegisterProjectFileType, MalformedStoreIsRefusedAndLeftAlone)
     for (const Case& c : cases) {
         TempDir d;
         const std::string store = d / "reg.xml";
-        const std::string bytes = ReadFile(std::string(TAMBERLINE_TEST_DATA) + "/regxml/" + c.file);
+        const std::string bytes = ReadFile(test::DataPath("regxml/" + std::string(c.file)));
         ASSERT_FALSE(bytes.empty() && std::string(c.file) != "empty.xml") << c.file;
         WriteFile(store, bytes);
-        try {
-            RegisterProjectFileTypeIn(store, kProgram);
-            ADD_FAILURE() << c.file << ": no error";
-        } catch (const EXMLReadError& e) {
-            EXPECT_EQ(e.Message(), "Malformed registry file \"" + store + "\"" + c.message) << c.file;
-        }
+        EXPECT_EQ(MessageOf<EXMLReadError>([&] { RegisterProjectFileTypeIn(store, kProgram); }),
+                  "Malformed registry file \"" + store + "\"" + c.message)
+            << c.file;
         EXPECT_EQ(ReadFile(store), bytes) << c.file;
     }
 }

@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "support/TestFiles.h"
 
 using namespace tl;
+using tl::test::MessageOf;
+using tl::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        std::string t = (fs::temp_directory_path() / "tl-platform-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
 std::vector<std::string> ReadAll(std::string_view text)
 {
     LineReader r(text);
@@ -58,16 +49,16 @@ TEST(AtomicWrite, ReplacesWholeAndKeepsMode)
     ::stat(f.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // No temporary file is left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
 TEST(AtomicWrite, WritesThroughALink)
 {
     TempDir dir;
     WriteFileAtomic(dir / "real.txt", "old");
-    fs::create_symlink(dir.path / "real.txt", dir.path / "link.txt");
+    fs::create_symlink(dir / "real.txt", dir / "link.txt");
     WriteFileAtomic(dir / "link.txt", "new");
-    EXPECT_TRUE(fs::is_symlink(dir.path / "link.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
     EXPECT_EQ(ReadFileBytes(dir / "real.txt"), "new");
 }
 
@@ -87,34 +78,19 @@ TEST(AtomicWrite, FailureLeavesNothingAndSaysWhy)
     TempDir dir;
     WriteFileAtomic(dir / "plain", "x");
     // A folder below a plain file cannot exist, for root too.
-    try {
-        WriteFileAtomic(dir / "plain/sub.txt", "y");
-        FAIL();
-    } catch (const EInOutError& e) {
-        EXPECT_STREQ(e.what(), "Path not found");
-    }
-    try {
-        WriteFileAtomic(dir / "missing/sub.txt", "y");
-        FAIL();
-    } catch (const EInOutError& e) {
-        EXPECT_STREQ(e.what(), "File not found");
-    }
-    fs::create_directory(dir.path / "d");
+    EXPECT_EQ(MessageOf<EInOutError>([&] { WriteFileAtomic(dir / "plain/sub.txt", "y"); }), "Path not found");
+    EXPECT_EQ(MessageOf<EInOutError>([&] { WriteFileAtomic(dir / "missing/sub.txt", "y"); }), "File not found");
+    fs::create_directory(dir / "d");
     EXPECT_THROW(WriteFileAtomic(dir / "d", "y"), EInOutError);
     EXPECT_TRUE(DirectoryExists(dir / "d"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
 TEST(Files, ReadErrorsAndFolders)
 {
     TempDir dir;
-    try {
-        (void)ReadFileBytes(dir / "nope");
-        FAIL();
-    } catch (const EInOutError& e) {
-        EXPECT_STREQ(e.what(), "File not found");
-    }
-    EXPECT_THROW((void)ReadFileBytes(dir.path.string()), EInOutError);
+    EXPECT_EQ(MessageOf<EInOutError>([&] { (void)ReadFileBytes(dir / "nope"); }), "File not found");
+    EXPECT_THROW((void)ReadFileBytes(dir.Path()), EInOutError);
     EXPECT_FALSE(FileExists(dir / "nope"));
     EXPECT_TRUE(CreateDir(dir / "new"));
     std::string why;

@@ -5,6 +5,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Numbers.h"
+#include "support/TestFiles.h"
 
 using namespace tl;
 
@@ -47,12 +48,7 @@ TEST(StrToInt, RunTimeLibraryRule)
             EXPECT_EQ(v, c.value) << c.text;
         }
     }
-    try {
-        StrToInt("1 ");
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "\"1 \" is an invalid integer");
-    }
+    EXPECT_EQ(test::MessageOf<EConvertError>([] { StrToInt("1 "); }), "\"1 \" is an invalid integer");
 }
 
 TEST(StrToFloat, PointSeparatorAndBlanks)
@@ -79,12 +75,7 @@ TEST(StrToFloat, PointSeparatorAndBlanks)
             EXPECT_EQ(v, c.value) << c.text;
         }
     }
-    try {
-        StrToFloat("x1.0");
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "\"x1.0\" is an invalid float");
-    }
+    EXPECT_EQ(test::MessageOf<EConvertError>([] { StrToFloat("x1.0"); }), "\"x1.0\" is an invalid float");
     // The text keeps its extended precision: 0.3 is nearer to 3/10 than the double 0.3.
     EXPECT_NE(StrToFloat("0.30000"), static_cast<long double>(0.3));
 }

@@ -4,6 +4,7 @@
 #include "platform/FileNames.h"
 #include "platform/StringList.h"
 #include "platform/Strings.h"
+#include "support/TestFiles.h"
 
 using namespace tl;
 
@@ -86,12 +87,7 @@ TEST(StringList, IndexErrorAndFoldedSearch)
     TStringList l;
     l.Add("b");
     l.Add("A");
-    try {
-        (void)l.Get(2);
-        FAIL() << "no error";
-    } catch (const EStringListError& e) {
-        EXPECT_STREQ(e.what(), "List index (2) out of bounds");
-    }
+    EXPECT_EQ(test::MessageOf<EStringListError>([&] { (void)l.Get(2); }), "List index (2) out of bounds");
     EXPECT_THROW((void)l.Get(-1), EStringListError);
     EXPECT_EQ(l.IndexOf("a"), 1);
     EXPECT_EQ(l.IndexOf("c"), -1);

@@ -9,21 +9,21 @@
 #include <gtest/gtest.h>
 
 #include "BuildRecorder.h"
-#include "TempFolder.h"
 #include "platform/Exceptions.h"
 #include "retiming/SegmentLine.h"
 #include "scripts/Script.h"
 #include "scripts/TimeText.h"
 #include "storage/Keys.h"
 #include "storage/TeXtruct.h"
+#include "support/TestFiles.h"
 
 namespace tl {
 namespace {
 
 using test::BuildRecorder;
 using test::ListFolder;
-using test::ReadBytes;
-using test::WriteBytes;
+using test::ReadFile;
+using test::WriteFile;
 
 const std::string kStopped = "СБОРКА ПРЕРВАНА!";
 const std::string kEventsTail =
@@ -58,16 +58,9 @@ std::string Ass(const std::string& title, const std::vector<std::string>& events
 // A folder with a scenario BD.tlx open in memory; the build writes into BD/.
 class Workspace {
 public:
-    Workspace() : dir(test::MakeTempFolder()) {}
-    void Cleanup()
-    {
-        project.reset();
-        std::filesystem::remove_all(dir);
-    }
-
     std::string Path(const std::string& name) const { return dir + "/" + name; }
     std::string Out(const std::string& name = "") const { return dir + "/BD/" + name; }
-    void File(const std::string& name, const std::string& bytes) { WriteBytes(Path(name), bytes); }
+    void File(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
 
     TTeXtruct& Scenario()
     {
@@ -84,14 +77,14 @@ public:
 
     bool Build(bool pureSrt = false) { return BuildScenario(&Scenario(), pureSrt, ui); }
 
-    std::string dir;
+    test::TempDir folder;
+    const std::string dir = folder.Path();
     std::unique_ptr<TTeXtruct> project;
     BuildRecorder ui;
 };
 
 class BuildTest : public ::testing::Test {
 protected:
-    void TearDown() override { ws.Cleanup(); }
     Workspace ws;
 };
 
@@ -136,7 +129,7 @@ TEST_F(BuildTest, WorkedExampleWritesTheMappedPhrasesInTheOutputFolder)
     const std::string storeBefore = ws.Scenario().ToBytes();
 
     EXPECT_TRUE(ws.Build());
-    EXPECT_EQ(ReadBytes(ws.Out("ep01_bd.srt")),
+    EXPECT_EQ(ReadFile(ws.Out("ep01_bd.srt")),
               "1\n00:00:57,500 --> 00:00:59,585\nFirst\n\n"
               "2\n00:01:28,781 --> 00:01:31,909\nSecond\n");
     EXPECT_EQ(ListFolder(ws.Out()), std::vector<std::string>{"ep01_bd.srt"});
@@ -151,7 +144,7 @@ TEST_F(BuildTest, ThirtyHundredthsScaleTruncatesTheWidenedProduct)
     ws.Outputs({"o.srt"});
     ws.Segments("o.srt", {MakeSegmentLine(1000, 2000, 500, 0.3L, "a.srt")});
     ASSERT_TRUE(ws.Build());
-    EXPECT_EQ(ReadBytes(ws.Out("o.srt")), "1\n00:00:01,502 --> 00:00:01,504\nTen after T1\n");
+    EXPECT_EQ(ReadFile(ws.Out("o.srt")), "1\n00:00:01,502 --> 00:00:01,504\nTen after T1\n");
 }
 
 TEST_F(BuildTest, OverlappingAndOutOfOrderSegmentsGiveTimeOrder)
@@ -167,7 +160,7 @@ TEST_F(BuildTest, OverlappingAndOutOfOrderSegmentsGiveTimeOrder)
         MakeSegmentLine(9500, 9000, 0, 1, "a.srt"),      // T2 < T1: takes nothing
     });
     ASSERT_TRUE(ws.Build());
-    EXPECT_EQ(ReadBytes(ws.Out("o.srt")),
+    EXPECT_EQ(ReadFile(ws.Out("o.srt")),
               "1\n00:00:00,100 --> 00:00:00,200\nX\n\n"
               "2\n00:00:01,000 --> 00:00:01,500\nA\n\n"
               "3\n00:00:05,000 --> 00:00:05,500\nB\n\n"
@@ -179,13 +172,13 @@ TEST_F(BuildTest, ExistingOutputFolderIsUsedAsItIs)
 {
     ws.File("a.srt", Srt({{1000, 2000, "New"}}));
     std::filesystem::create_directory(ws.Out());
-    WriteBytes(ws.Out("o.srt"), "old output");
-    WriteBytes(ws.Out("keep.txt"), "untouched");
+    WriteFile(ws.Out("o.srt"), "old output");
+    WriteFile(ws.Out("keep.txt"), "untouched");
     ws.Outputs({"o.srt"});
     ws.Segments("o.srt", {MakeSegmentLine(0, 5000, 0, 1, "a.srt")});
     ASSERT_TRUE(ws.Build());
-    EXPECT_EQ(ReadBytes(ws.Out("o.srt")), "1\n00:00:01,000 --> 00:00:02,000\nNew\n");
-    EXPECT_EQ(ReadBytes(ws.Out("keep.txt")), "untouched");
+    EXPECT_EQ(ReadFile(ws.Out("o.srt")), "1\n00:00:01,000 --> 00:00:02,000\nNew\n");
+    EXPECT_EQ(ReadFile(ws.Out("keep.txt")), "untouched");
     EXPECT_EQ(ListFolder(ws.Out()), (std::vector<std::string>{"keep.txt", "o.srt"}));
 }
 
@@ -334,7 +327,6 @@ TEST(BuildFailureTest, EveryFailureStopsWithItsMessage)
         EXPECT_EQ(w.ui.calls.front(), "disable");
         EXPECT_EQ(std::filesystem::is_directory(w.Out()), c.outputFolderExists);
         EXPECT_EQ(ListFolder(w.Out()), c.outputFolder);
-        w.Cleanup();
     }
 }
 
@@ -347,7 +339,7 @@ TEST_F(BuildTest, ErrorInTheSecondSegmentLeavesNoFileOfThatOutput)
     ws.Segments("C.srt", {MakeSegmentLine(0, 5000, 0, 1, "a.srt")});
     EXPECT_FALSE(ws.Build());
     EXPECT_EQ(ListFolder(ws.Out()), std::vector<std::string>{"A.srt"});
-    EXPECT_EQ(ReadBytes(ws.Out("A.srt")), "1\n00:00:01,000 --> 00:00:02,000\nOne\n");
+    EXPECT_EQ(ReadFile(ws.Out("A.srt")), "1\n00:00:01,000 --> 00:00:02,000\nOne\n");
     std::vector<std::string> expected = {"disable", "progress 1 0", "show progress",
                                          "progress 2 0", "events", "progress 2 1", "events"};
     expected.insert(expected.end(), kStopTail.begin(), kStopTail.end());
@@ -420,7 +412,7 @@ TEST_F(BuildTest, HeaderComesFromTheFirstSourceThatHasOne)
     ASSERT_TRUE(ws.Build());
     EXPECT_EQ(ListFolder(ws.Out()), std::vector<std::string>{"o.ssa"});
     const std::string firstHeader = TSrtScript::Create(ws.Path("s1.ass"))->FHeader;
-    const std::string out = ReadBytes(ws.Out("o.ssa"));
+    const std::string out = ReadFile(ws.Out("o.ssa"));
     EXPECT_EQ(out.substr(0, firstHeader.size() + 1), firstHeader + "\n");
     EXPECT_EQ(out.find("Title: second"), std::string::npos);
     EXPECT_NE(out.find("Sign two"), std::string::npos);
@@ -464,7 +456,7 @@ TEST_F(BuildTest, ScenarioHeaderAndPlainSrtChoice)
             ws.Header({});
         ASSERT_TRUE(ws.Build(c.pureSrt));
         EXPECT_EQ(ListFolder(ws.Out()), std::vector<std::string>{c.file});
-        const std::string out = ReadBytes(ws.Out(c.file));
+        const std::string out = ReadFile(ws.Out(c.file));
         if (c.header.empty()) {
             EXPECT_EQ(out.substr(0, 2), "1\n");
         } else {

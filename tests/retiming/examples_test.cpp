@@ -6,22 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "BuildRecorder.h"
-#include "TempFolder.h"
 #include "retiming/Build.h"
 #include "scripts/Script.h"
 #include "storage/TeXtruct.h"
+#include "support/TestFiles.h"
 
 namespace tl {
 namespace {
 
 class ExamplesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = test::MakeTempFolder();
-        std::filesystem::copy(TAMBERLINE_EXAMPLES_DIR, dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { std::filesystem::copy(TAMBERLINE_EXAMPLES_DIR, dir_); }
 
     bool Build(bool pureSrt)
     {
@@ -33,7 +28,8 @@ protected:
         return ok;
     }
 
-    std::string dir_;
+    test::TempDir folder_;
+    const std::string dir_ = folder_.Path();
 };
 
 TEST_F(ExamplesTest, PlainSrtBuildMatchesTheReferenceTiming)

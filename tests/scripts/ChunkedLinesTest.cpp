@@ -4,7 +4,7 @@
 #include "scripts/Script.h"
 #include "scripts/SrtReader.h"
 
-#include "TestSupport.h"
+#include "support/TestFiles.h"
 
 #include <filesystem>
 
@@ -92,8 +92,8 @@ TEST(ChunkedLines, FileReadEqualsReadFromBytes)
 
 TEST(ChunkedLines, AFolderIsRefusedAsItOpens)
 {
-    test::ScratchDir dir;
-    const std::string folder = dir.File("folder.srt");
+    test::TempDir dir;
+    const std::string folder = dir / "folder.srt";
     std::filesystem::create_directory(folder);
     EXPECT_EQ(test::MessageOf<Exception>([&] { TSrtScript::Create(folder); }),
               folder + "\n\rСбой при открытии файла: Is a directory");

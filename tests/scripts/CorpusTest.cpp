@@ -4,6 +4,7 @@
 
 #include "platform/Strings.h"
 
+#include "support/TestFiles.h"
 #include "TestSupport.h"
 
 #include <array>
@@ -147,13 +148,13 @@ TEST(Corpus, EveryFileHasItsOutcome)
 TEST(Corpus, WrittenBackAndReadAgain)
 {
     SKIP_WITHOUT_CORPUS();
-    test::ScratchDir dir;
+    test::TempDir dir;
     for (const Outcome& o : kCorpus) {
         if (o.phrases == kRefused)
             continue;
         SCOPED_TRACE(o.file);
         auto source = TSrtScript::Create(CorpusDir() + "/" + o.file);
-        auto copy = TSrtScript::CreateNew(dir.File(fs::path(o.file).filename().string()));
+        auto copy = TSrtScript::CreateNew(dir / fs::path(o.file).filename().string());
         copy->FHeader = source->FHeader;
         for (const std::string& line : source->Items())
             copy->Add(line);

@@ -1,5 +1,6 @@
 #include "scripts/Script.h"
 
+#include "support/TestFiles.h"
 #include "TestSupport.h"
 
 namespace tl {

@@ -1,8 +1,10 @@
 #include "scripts/Script.h"
 
-#include "TestSupport.h"
+#include "support/TestFiles.h"
 
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace tl {
 namespace {
@@ -109,13 +111,13 @@ TEST(Script, UnsupportedExtensionIsRefusedBeforeOpening)
 
 TEST(Script, OpenFailureCarriesTheSystemText)
 {
-    test::ScratchDir dir;
-    const std::string missing = dir.File("missing.srt");
+    test::TempDir dir;
+    const std::string missing = dir / "missing.srt";
     EXPECT_EQ(test::MessageOf<Exception>([&] { TSrtScript::Create(missing); }),
               missing + "\n\rСбой при открытии файла: File not found");
 
-    const std::string locked = dir.File("locked.ass");
-    test::WriteAll(locked, "[Events]\nFormat: x\n");
+    const std::string locked = dir / "locked.ass";
+    test::WriteFile(locked, "[Events]\nFormat: x\n");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     if (::geteuid() != 0) {
         EXPECT_EQ(test::MessageOf<Exception>([&] { TScript::Create(locked); }),
@@ -135,17 +137,17 @@ TEST(Script, TScriptReadsLikeTSrtScript)
 
 TEST(Script, ReleasingAScriptWritesNothing)
 {
-    test::ScratchDir dir;
+    test::TempDir dir;
     {
-        auto fresh = TSrtScript::CreateNew(dir.File("new.srt"));
+        auto fresh = TSrtScript::CreateNew(dir / "new.srt");
         fresh->Add(MakeScriptLine(0, 1, ",,,,,,,,,x"));
-        const std::string read = dir.File("read.srt");
-        test::WriteAll(read, "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+        const std::string read = dir / "read.srt";
+        test::WriteFile(read, "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
         auto old = TSrtScript::Create(read);
         old->Save(); // not writable: nothing happens
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.File("new.srt")));
-    EXPECT_EQ(test::ReadAll(dir.File("read.srt")), "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.srt"));
+    EXPECT_EQ(test::ReadFile(dir / "read.srt"), "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "scripts/ScriptLine.h"
 #include "scripts/Writer.h"
 
-#include "TestSupport.h"
+#include "support/TestFiles.h"
 
 #include <clocale>
 #include <cstdint>

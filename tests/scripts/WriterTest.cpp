@@ -1,6 +1,6 @@
 #include "scripts/Script.h"
 
-#include "TestSupport.h"
+#include "support/TestFiles.h"
 
 #include <csignal>
 #include <filesystem>
@@ -61,35 +61,35 @@ TEST(Writer, SsaTextToSrt)
 
 TEST(Writer, SaveAsSrt)
 {
-    test::ScratchDir dir;
-    auto script = TSrtScript::CreateNew(dir.File("ep01.txt"));
+    test::TempDir dir;
+    auto script = TSrtScript::CreateNew(dir / "ep01.txt");
     script->Add(MakeScriptLine(1000, 1500, ",,,,,,,,,Hi\r\nthere"));
     script->Add(MakeScriptLine(3723004, 0, "Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,<i>a</i>\\Nb, c"));
     script->Add(MakeScriptLine(216000000, 1, ",,,,,,,,,"));
     script->Save();
-    EXPECT_EQ(script->FFileName, dir.File("ep01.srt"));
-    EXPECT_EQ(test::ReadAll(dir.File("ep01.srt")),
+    EXPECT_EQ(script->FFileName, dir / "ep01.srt");
+    EXPECT_EQ(test::ReadFile(dir / "ep01.srt"),
               "1\n00:00:01,000 --> 00:00:02,500\nHi\r\nthere\n\n"
               "2\n01:02:03,004 --> 01:02:03,004\na\r\nb, c\n\n"
               "3\n00:00:00,000 --> 00:00:00,001\n\n");
 
-    auto one = TSrtScript::CreateNew(dir.File("one.srt"));
+    auto one = TSrtScript::CreateNew(dir / "one.srt");
     one->Add(MakeScriptLine(0, 10, ",,,,,,,,,x"));
     one->Save();
-    EXPECT_EQ(test::ReadAll(dir.File("one.srt")), "1\n00:00:00,000 --> 00:00:00,010\nx\n");
+    EXPECT_EQ(test::ReadFile(dir / "one.srt"), "1\n00:00:00,000 --> 00:00:00,010\nx\n");
 }
 
 TEST(Writer, SaveAsSsa)
 {
-    test::ScratchDir dir;
-    auto script = TSrtScript::CreateNew(dir.File("ep01.srt"));
+    test::TempDir dir;
+    auto script = TSrtScript::CreateNew(dir / "ep01.srt");
     script->FHeader = "[Script Info]\r\n[Events]\r\nFormat: Marked, Start, End, Style, Name, MarginL, "
                       "MarginR, MarginV, Effect, Text";
     script->Add(MakeScriptLine(1050, 450, ",,,,,,,,,Hi\r\nthere"));
     script->Add(MakeScriptLine(0, 0, "Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,a,b"));
     script->Save();
-    EXPECT_EQ(script->FFileName, dir.File("ep01.ssa"));
-    EXPECT_EQ(test::ReadAll(dir.File("ep01.ssa")),
+    EXPECT_EQ(script->FFileName, dir / "ep01.ssa");
+    EXPECT_EQ(test::ReadFile(dir / "ep01.ssa"),
               script->FHeader + "\n"
                   "Dialogue: Marked=0,0:00:01.05,0:00:01.50,Default,,0000,0000,0000,,Hi\\Nthere\n"
                   "Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,,a,b\n");
@@ -97,35 +97,35 @@ TEST(Writer, SaveAsSsa)
 
 TEST(Writer, EmptyScripts)
 {
-    test::ScratchDir dir;
-    auto srt = TSrtScript::CreateNew(dir.File("a"));
+    test::TempDir dir;
+    auto srt = TSrtScript::CreateNew(dir / "a");
     srt->Save();
-    EXPECT_EQ(srt->FFileName, dir.File("a.srt"));
-    EXPECT_EQ(test::ReadAll(dir.File("a.srt")), "");
+    EXPECT_EQ(srt->FFileName, dir / "a.srt");
+    EXPECT_EQ(test::ReadFile(dir / "a.srt"), "");
 
-    auto ssa = TSrtScript::CreateNew(dir.File("b.x.srt"));
+    auto ssa = TSrtScript::CreateNew(dir / "b.x.srt");
     const std::string header = "[Events]\r\nFormat: Marked, Start, End, Text";
     ssa->FHeader = header;
     ssa->Save();
-    EXPECT_EQ(ssa->FFileName, dir.File("b.x.ssa"));
-    EXPECT_EQ(test::ReadAll(dir.File("b.x.ssa")), header + "\n");
+    EXPECT_EQ(ssa->FFileName, dir / "b.x.ssa");
+    EXPECT_EQ(test::ReadFile(dir / "b.x.ssa"), header + "\n");
     ssa->Save(); // a second save rewrites under the kept name
-    EXPECT_EQ(test::ReadAll(dir.File("b.x.ssa")), header + "\n");
+    EXPECT_EQ(test::ReadFile(dir / "b.x.ssa"), header + "\n");
 }
 
 TEST(Writer, SaveIntoAMissingFolderFails)
 {
-    test::ScratchDir dir;
-    auto missing = TSrtScript::CreateNew(dir.File("no/such/folder/a.srt"));
+    test::TempDir dir;
+    auto missing = TSrtScript::CreateNew(dir / "no/such/folder/a.srt");
     EXPECT_EQ(test::MessageOf<EInOutError>([&] { missing->Save(); }), "File not found");
 }
 
 // A write that fails half way (here: over the file-size limit, which binds root too).
 TEST(Writer, FailedSaveLeavesTheOldFileWhole)
 {
-    test::ScratchDir dir;
-    const std::string target = dir.File("keep.srt");
-    test::WriteAll(target, "old");
+    test::TempDir dir;
+    const std::string target = dir / "keep.srt";
+    test::WriteFile(target, "old");
     auto script = TSrtScript::CreateNew(target);
     for (int i = 0; i < 1000; ++i)
         script->Add(MakeScriptLine(i * 1000, 500, ",,,,,,,,,a phrase long enough to pass the limit"));
@@ -141,7 +141,7 @@ TEST(Writer, FailedSaveLeavesTheOldFileWhole)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(message, "File too large");
-    EXPECT_EQ(test::ReadAll(target), "old");
+    EXPECT_EQ(test::ReadFile(target), "old");
     size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
         ++entries;

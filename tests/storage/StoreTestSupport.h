@@ -1,63 +1,17 @@
 #pragma once
-// Temporary folders, file helpers and a way to run a check without root's rights over files.
-#include <fcntl.h>
+// File checks of the storage tests, and a way to run a check without root's rights over files.
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstddef>
+#include <exception>
 #include <functional>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <system_error>
 
 namespace tl::test {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tl_storage_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        path_ = pattern;
-        // Readable for everyone so that an unprivileged child can reach what lies inside.
-        chmod(path_.c_str(), 0755);
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
-            if (entry.is_directory(ec))
-                chmod(entry.path().c_str(), 0755);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 inline bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
@@ -67,8 +21,6 @@ inline mode_t ModeOf(const std::string& path)
     stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
-
-inline std::string FixturePath(const std::string& name) { return std::string(TAMBERLINE_TEST_DATA) + "/" + name; }
 
 // Runs `body` where permission bits bind: directly for an ordinary user, in a child process that
 // has dropped to the user "nobody" when running as root. The body returns "" when its checks

@@ -9,11 +9,12 @@
 #include "platform/Exceptions.h"
 #include "storage/Config.h"
 #include "storage/Keys.h"
+#include "support/TestFiles.h"
 
 namespace tl {
 namespace {
 
-using test::ReadAll;
+using test::ReadFile;
 using test::TempDir;
 
 class ConfigTest : public testing::Test {
@@ -35,14 +36,14 @@ TEST_F(ConfigTest, OpensTheStoreBesideTheProgramFile)
     ASSERT_NE(Cfg, nullptr);
     EXPECT_EQ(Cfg->FileName(), folder + "Tamberline.cfg");
     EXPECT_TRUE(test::Exists(folder + "Tamberline.cfg"));
-    EXPECT_EQ(ReadAll(folder + "Tamberline.cfg"), "") << "a first start leaves an empty file";
+    EXPECT_EQ(ReadFile(folder + "Tamberline.cfg"), "") << "a first start leaves an empty file";
     EXPECT_FALSE(Cfg->ReadBool(keys::DeveloperModeByDefault));
 }
 
 TEST_F(ConfigTest, ReadsAnExistingConfiguration)
 {
     TempDir dir;
-    test::WriteAll(dir / "Tamberline.cfg", ReadAll(test::FixturePath("Tamberline.cfg")));
+    test::WriteFile(dir / "Tamberline.cfg", ReadFile(test::DataPath("Tamberline.cfg")));
     InitConfig(dir / "tamberline");
     EXPECT_EQ(Cfg->ReadInt(keys::DeveloperModeByDefault), 1);
     EXPECT_EQ(Cfg->ReadInt(keys::FormWidth), 640);
@@ -53,10 +54,10 @@ TEST_F(ConfigTest, ReadsAnExistingConfiguration)
 TEST_F(ConfigTest, ProgramWithoutFolderUsesTheWorkingFolder)
 {
     TempDir dir;
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.Path());
-    InitConfig("tamberline");
-    std::filesystem::current_path(previous);
+    {
+        test::ScopedWorkingDir cwd(dir.Path());
+        InitConfig("tamberline");
+    }
     EXPECT_EQ(AppDir, "");
     EXPECT_EQ(Cfg->FileName(), "Tamberline.cfg");
     EXPECT_TRUE(test::Exists(dir / "Tamberline.cfg"));
@@ -77,7 +78,7 @@ TEST_F(ConfigTest, AnOpenStoreIsFlushedBeforeTheNextOne)
     InitConfig(first / "tamberline");
     Cfg->WriteStr(keys::CurrentProject, "/x.tlx");
     InitConfig(second / "tamberline");
-    EXPECT_EQ(ReadAll(first / "Tamberline.cfg"), "[Root]\nCurrentProject=/x.tlx\n");
+    EXPECT_EQ(ReadFile(first / "Tamberline.cfg"), "[Root]\nCurrentProject=/x.tlx\n");
     EXPECT_EQ(Cfg->FileName(), second / "Tamberline.cfg");
 }
 
@@ -85,12 +86,8 @@ TEST_F(ConfigTest, UncreatableConfigurationIsReported)
 {
     TempDir dir;
     const std::string folder = dir / "missing/";
-    try {
-        InitConfig(folder + "tamberline");
-        FAIL() << "created a file in a missing folder";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Unable to create file \"" + folder + "Tamberline.cfg\"");
-    }
+    EXPECT_EQ(test::MessageOf<EFCreateError>([&] { InitConfig(folder + "tamberline"); }),
+              "Unable to create file \"" + folder + "Tamberline.cfg\"");
     EXPECT_EQ(Cfg, nullptr);
 }
 

@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,23 +12,17 @@
 #include "platform/Exceptions.h"
 #include "storage/Keys.h"
 #include "storage/TeXtruct.h"
+#include "support/TestFiles.h"
 
 namespace tl {
 namespace {
 
-using test::ReadAll;
+using test::ListFolder;
+using test::MessageOf;
+using test::ReadFile;
 using test::TempDir;
-using test::WriteAll;
+using test::WriteFile;
 using Items = std::vector<std::string>;
-
-std::vector<std::string> Listing(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class UmaskGuard {
 public:
@@ -49,12 +42,12 @@ TEST(StoreFile, MissingFileIsCreatedEmptyAtOnce)
         TTeXtruct store(path);
         EXPECT_EQ(store.FileName(), path);
         ASSERT_TRUE(test::Exists(path));
-        EXPECT_EQ(ReadAll(path), "");
+        EXPECT_EQ(ReadFile(path), "");
         EXPECT_EQ(test::ModeOf(path), 0666 & ~mask);
         EXPECT_EQ(store.ReadStr("Rip/Script List"), "");
         EXPECT_EQ(store.ReadInt("TabIndex"), 0);
         store.Flush();
-        EXPECT_EQ(ReadAll(path), "") << "a store without sections writes an empty file";
+        EXPECT_EQ(ReadFile(path), "") << "a store without sections writes an empty file";
     }
 }
 
@@ -62,15 +55,15 @@ TEST(StoreFile, FlushRewritesTheWholeFileAndKeepsItsMode)
 {
     TempDir dir;
     const std::string path = dir / "crlf.tlx";
-    WriteAll(path, "[Rip]\r\n  Script List = \"a.srt\" \r\n\r\n\r\n[Root]\r\nTabIndex=1\r\n");
+    WriteFile(path, "[Rip]\r\n  Script List = \"a.srt\" \r\n\r\n\r\n[Root]\r\nTabIndex=1\r\n");
     chmod(path.c_str(), 0640);
     TTeXtruct store(path);
-    WriteAll(path, "[Root]\nchanged=by someone else\n");
+    WriteFile(path, "[Root]\nchanged=by someone else\n");
     store.Flush();
-    EXPECT_EQ(ReadAll(path), "[Rip]\nScript List=a.srt\n\n[Root]\nTabIndex=1\n")
+    EXPECT_EQ(ReadFile(path), "[Rip]\nScript List=a.srt\n\n[Root]\nTabIndex=1\n")
         << "no change still rewrites; the store never rereads its file";
     EXPECT_EQ(test::ModeOf(path), 0640u);
-    EXPECT_EQ(Listing(dir.Path()), Items{"crlf.tlx"}) << "no temporary file is left behind";
+    EXPECT_EQ(ListFolder(dir.Path()), Items{"crlf.tlx"}) << "no temporary file is left behind";
 }
 
 TEST(StoreFile, MemoryAfterFlushEqualsReopenedFile)
@@ -93,7 +86,7 @@ TEST(StoreFile, FromBytesTouchesNoDiskUntilFlushed)
     TTeXtruct store = TTeXtruct::FromBytes(path, "[Root]\nk=v\n");
     EXPECT_FALSE(test::Exists(path));
     store.Flush();
-    EXPECT_EQ(ReadAll(path), "[Root]\nk=v\n");
+    EXPECT_EQ(ReadFile(path), "[Root]\nk=v\n");
 }
 
 TEST(StoreFile, FreeStoreFlushesThenReleases)
@@ -104,7 +97,7 @@ TEST(StoreFile, FreeStoreFlushesThenReleases)
     store->WriteInt(keys::TabIndex, 2);
     FreeStore(store);
     EXPECT_EQ(store, nullptr);
-    EXPECT_EQ(ReadAll(path), "[Root]\nTabIndex=2\n");
+    EXPECT_EQ(ReadFile(path), "[Root]\nTabIndex=2\n");
     FreeStore(store); // nothing open: nothing happens
 }
 
@@ -116,7 +109,7 @@ TEST(StoreFile, DestructorWritesNothing)
         TTeXtruct store(path);
         store.WriteInt(keys::TabIndex, 2);
     }
-    EXPECT_EQ(ReadAll(path), "");
+    EXPECT_EQ(ReadFile(path), "");
 }
 
 // Failures that hold for root as well as for anyone else.
@@ -126,12 +119,7 @@ TEST(StoreFailure, DirectoryAsFileNameCannotBeOpened)
     TempDir dir;
     const std::string path = dir / "folder.tlx";
     ASSERT_TRUE(std::filesystem::create_directory(path));
-    try {
-        TTeXtruct store(path);
-        FAIL() << "opened a folder";
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "Unable to open file \"" + path + "\"");
-    }
+    EXPECT_EQ(MessageOf<EFOpenError>([&] { TTeXtruct store(path); }), "Unable to open file \"" + path + "\"");
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_TRUE(std::filesystem::is_empty(path));
 }
@@ -139,34 +127,25 @@ TEST(StoreFailure, DirectoryAsFileNameCannotBeOpened)
 TEST(StoreFailure, MissingFileThatCannotBeCreated)
 {
     TempDir dir;
-    WriteAll(dir / "plain", "x");
+    WriteFile(dir / "plain", "x");
     for (const std::string& path : {dir / "plain/x.tlx", dir / "missing/x.tlx"}) {
         SCOPED_TRACE(path);
-        try {
-            TTeXtruct store(path);
-            FAIL() << "created " << path;
-        } catch (const EFCreateError& e) {
-            EXPECT_EQ(e.Message(), "Unable to create file \"" + path + "\"");
-        }
+        EXPECT_EQ(MessageOf<EFCreateError>([&] { TTeXtruct store(path); }),
+                  "Unable to create file \"" + path + "\"");
     }
-    EXPECT_EQ(Listing(dir.Path()), Items{"plain"});
-    EXPECT_EQ(ReadAll(dir / "plain"), "x");
+    EXPECT_EQ(ListFolder(dir.Path()), Items{"plain"});
+    EXPECT_EQ(ReadFile(dir / "plain"), "x");
 }
 
 TEST(StoreFailure, FailedFlushKeepsMemoryAndStore)
 {
     TempDir dir;
-    WriteAll(dir / "plain", "x");
+    WriteFile(dir / "plain", "x");
     const std::string path = dir / "plain/x.tlx";
     auto store = std::make_unique<TTeXtruct>(TTeXtruct::FromBytes(path, "[Rip]\nk=1\n"));
     store->WriteStr("Rip/q", "\"kept\"");
     const std::string before = store->ToBytes();
-    try {
-        store->Flush();
-        FAIL() << "flushed below a regular file";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Unable to create file \"" + path + "\"");
-    }
+    EXPECT_EQ(MessageOf<EFCreateError>([&] { store->Flush(); }), "Unable to create file \"" + path + "\"");
     EXPECT_EQ(store->ToBytes(), before);
     EXPECT_EQ(store->ReadStr("Rip/q"), "\"kept\"") << "the parse after a flush did not run";
     EXPECT_THROW(FreeStore(store), EFCreateError);
@@ -180,7 +159,7 @@ TEST(StoreFailure, UnreadableFileIsLeftAsItWas)
 {
     TempDir dir;
     const std::string path = dir / "locked.tlx";
-    WriteAll(path, "[Root]\nk = v\n");
+    WriteFile(path, "[Root]\nk = v\n");
     chmod(path.c_str(), 0);
     const auto failure = test::RunUnprivileged([&]() -> std::string {
         try {
@@ -195,7 +174,7 @@ TEST(StoreFailure, UnreadableFileIsLeftAsItWas)
     EXPECT_EQ(*failure, "");
     EXPECT_EQ(test::ModeOf(path), 0u);
     chmod(path.c_str(), 0644);
-    EXPECT_EQ(ReadAll(path), "[Root]\nk = v\n");
+    EXPECT_EQ(ReadFile(path), "[Root]\nk = v\n");
 }
 
 TEST(StoreFailure, UnwritableFolderLeavesTheOldFileWhole)
@@ -205,7 +184,7 @@ TEST(StoreFailure, UnwritableFolderLeavesTheOldFileWhole)
     std::filesystem::create_directory(folder);
     const std::string path = folder + "/s.tlx";
     const std::string old = "[Rip]\r\nScript List = a.srt\r\n";
-    WriteAll(path, old);
+    WriteFile(path, old);
     chmod(path.c_str(), 0666);
     chmod(folder.c_str(), 0555);
     const auto failure = test::RunUnprivileged([&]() -> std::string {
@@ -231,8 +210,8 @@ TEST(StoreFailure, UnwritableFolderLeavesTheOldFileWhole)
     if (!failure)
         GTEST_SKIP() << "cannot drop root's rights here";
     EXPECT_EQ(*failure, "");
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(Listing(folder), Items{"s.tlx"});
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(ListFolder(folder), Items{"s.tlx"});
 }
 
 // The two example files as the system writes them: read, and written back byte for byte.
@@ -242,14 +221,14 @@ TEST(StoreExamples, FilesAreReadAndWrittenBackByteForByte)
     for (const char* name : {"Tamberline.cfg", "ep01_bd.tlx"}) {
         SCOPED_TRACE(name);
         TempDir dir;
-        const std::string original = ReadAll(test::FixturePath(name));
+        const std::string original = ReadFile(test::DataPath(name));
         ASSERT_FALSE(original.empty());
         const std::string path = dir / name;
-        WriteAll(path, original);
+        WriteFile(path, original);
         auto store = std::make_unique<TTeXtruct>(path);
         EXPECT_EQ(store->ToBytes(), original);
         FreeStore(store);
-        EXPECT_EQ(ReadAll(path), original);
+        EXPECT_EQ(ReadFile(path), original);
     }
 }
 
@@ -260,7 +239,7 @@ const Items kHeader = {"[Script Info]", "Title: ep01", "", "[V4 Styles]", "Forma
 
 TEST(StoreExamples, ScenarioValues)
 {
-    const TTeXtruct store = TTeXtruct::FromBytes("ep01_bd.tlx", ReadAll(test::FixturePath("ep01_bd.tlx")));
+    const TTeXtruct store = TTeXtruct::FromBytes("ep01_bd.tlx", ReadFile(test::DataPath("ep01_bd.tlx")));
     Items list;
     store.ReadList(keys::ScriptList, list);
     EXPECT_EQ(list, Items{"ep01_bd.srt"});
@@ -299,7 +278,7 @@ TEST(StoreExamples, WritingTheKeysInTheirOrderGivesTheExampleFiles)
     scenario->WriteStr(keys::RefSubPath(name), "/data/subs/ref/ep01_bd_eng.srt");
     scenario->WriteInt(keys::SelectedSegPath(name), 1);
     FreeStore(scenario);
-    EXPECT_EQ(ReadAll(dir / "ep01_bd.tlx"), ReadAll(test::FixturePath("ep01_bd.tlx")));
+    EXPECT_EQ(ReadFile(dir / "ep01_bd.tlx"), ReadFile(test::DataPath("ep01_bd.tlx")));
 
     auto cfg = std::make_unique<TTeXtruct>(dir / "Tamberline.cfg");
     cfg->WriteInt(keys::KillSrtTags, 0);
@@ -312,7 +291,7 @@ TEST(StoreExamples, WritingTheKeysInTheirOrderGivesTheExampleFiles)
     cfg->WriteStr(keys::CurrentProject, "/data/subs/ep01_bd.tlx");
     cfg->WriteStr(keys::LastSrtDir, "/data/subs/ref/");
     FreeStore(cfg);
-    EXPECT_EQ(ReadAll(dir / "Tamberline.cfg"), ReadAll(test::FixturePath("Tamberline.cfg")));
+    EXPECT_EQ(ReadFile(dir / "Tamberline.cfg"), ReadFile(test::DataPath("Tamberline.cfg")));
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "QtEnvironment.h"
-#include "TempFolder.h"
+#include "support/TestFiles.h"
 #include "windows/BuildSeam.h"
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
@@ -52,15 +52,15 @@ protected:
             QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
         });
     }
-    test::TempFolder dir;
+    test::TempDir dir;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TForm3> progress;
 };
 
 TEST_F(BuildOnWindows, AnErrorHidesBothWindowsBeforeItsMessageAndRestoresTheActiveOne)
 {
-    dir.Write("empty.tlx", "[Rip]\n");
-    Project = std::make_unique<TTeXtruct>(dir.File("empty.tlx"));
+    test::WriteFile(dir / "empty.tlx", "[Rip]\n");
+    Project = std::make_unique<TTeXtruct>(dir / "empty.tlx");
     Seen seen{};
     AnswerMessage(seen);
     EXPECT_FALSE(RunBuildScenario());
@@ -77,8 +77,8 @@ TEST_F(BuildOnWindows, AnErrorHidesBothWindowsBeforeItsMessageAndRestoresTheActi
 TEST_F(BuildOnWindows, WhileItWorksTheActiveWindowIsDisabledAndTheProgressShown)
 {
     for (const char* name : {"ep01_bd.tlx", "ep01_tv.srt", "ep01_tv_signs.ass"})
-        std::filesystem::copy_file(std::string(TAMBERLINE_EXAMPLES_DIR) + "/" + name, dir.File(name));
-    Project = std::make_unique<TTeXtruct>(dir.File("ep01_bd.tlx"));
+        std::filesystem::copy_file(std::string(TAMBERLINE_EXAMPLES_DIR) + "/" + name, dir / name);
+    Project = std::make_unique<TTeXtruct>(dir / "ep01_bd.tlx");
     bool sawWork = false, enabledDuringWork = true, progressDuringWork = false;
     QTimer watch;
     watch.setInterval(0);
@@ -95,7 +95,7 @@ TEST_F(BuildOnWindows, WhileItWorksTheActiveWindowIsDisabledAndTheProgressShown)
     EXPECT_TRUE(progressDuringWork);
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(progress->isVisible());
-    EXPECT_TRUE(std::filesystem::exists(dir.File("ep01_bd/ep01_bd.ssa")));
+    EXPECT_TRUE(std::filesystem::exists(dir / "ep01_bd/ep01_bd.ssa"));
 }
 
 TEST_F(BuildOnWindows, WithoutAScenarioOnlyTheHintShows)

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QtEnvironment.h"
-#include "TempFolder.h"
+#include "support/TestFiles.h"
 #include "windows/controls/Dialogs.h"
 
 namespace tl {
@@ -21,52 +21,52 @@ TSaveDialog ScenarioSaveDialog()
 
 TEST(FileDialog, ANewNameWithoutExtensionGetsTheDefaultOne)
 {
-    test::TempFolder dir;
+    test::TempDir dir;
     TSaveDialog dialog = ScenarioSaveDialog();
-    FileDialogHook::SetNextAnswer(dir.File("ep01"));
+    FileDialogHook::SetNextAnswer(dir / "ep01");
     ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.FileName, dir.File("ep01.tlx"));
+    EXPECT_EQ(dialog.FileName, dir / "ep01.tlx");
     EXPECT_EQ(dialog.InitialDir, dir.Dir());
     EXPECT_EQ(FileDialogHook::LastShown().title, "Создать новый файл сценария");
 }
 
 TEST(FileDialog, AnExistingNameIsTakenAsItIsWithoutPrompt)
 {
-    test::TempFolder dir;
-    dir.Write("ep01", "");
-    dir.Write("old.tlx", "[Rip]\n");
+    test::TempDir dir;
+    test::WriteFile(dir / "ep01", "");
+    test::WriteFile(dir / "old.tlx", "[Rip]\n");
     TSaveDialog dialog = ScenarioSaveDialog();
-    FileDialogHook::SetNextAnswer(dir.File("ep01"));
+    FileDialogHook::SetNextAnswer(dir / "ep01");
     ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.FileName, dir.File("ep01"));
-    FileDialogHook::SetNextAnswer(dir.File("old.tlx"));
+    EXPECT_EQ(dialog.FileName, dir / "ep01");
+    FileDialogHook::SetNextAnswer(dir / "old.tlx");
     ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.FileName, dir.File("old.tlx"));
+    EXPECT_EQ(dialog.FileName, dir / "old.tlx");
 }
 
 TEST(FileDialog, MustExistRefusesAMissingFileAndCountsAsCancelled)
 {
-    test::TempFolder dir;
+    test::TempDir dir;
     TOpenDialog dialog;
     dialog.DefaultExt = ".srt";
     dialog.Options = ofFileMustExist;
     dialog.FileName = "before";
-    FileDialogHook::SetNextAnswer(dir.File("missing.srt"));
+    FileDialogHook::SetNextAnswer(dir / "missing.srt");
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(FileDialogHook::LastRefusal(), "File not found");
     EXPECT_EQ(dialog.FileName, "before");
-    dir.Write("ref.srt", "");
-    FileDialogHook::SetNextAnswer(dir.File("ref")); // the default extension finds it
+    test::WriteFile(dir / "ref.srt", "");
+    FileDialogHook::SetNextAnswer(dir / "ref"); // the default extension finds it
     ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.FileName, dir.File("ref.srt"));
+    EXPECT_EQ(dialog.FileName, dir / "ref.srt");
     FileDialogHook::SetNextAnswer(std::nullopt);
     EXPECT_FALSE(dialog.Execute());
-    EXPECT_EQ(dialog.FileName, dir.File("ref.srt"));
+    EXPECT_EQ(dialog.FileName, dir / "ref.srt");
 }
 
 TEST(FolderDialog, GivesTheChosenFolderAndStartsThereNextTime)
 {
-    test::TempFolder dir;
+    test::TempDir dir;
     TSelectDirectoryDialog dialog;
     dialog.Options = ofFileMustExist;
     FileDialogHook::SetNextAnswer(dir.Dir() + "nothing");

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TestFiles.h"
 
 namespace tl {
 namespace {
@@ -35,25 +35,25 @@ DriverRun RunDriver(const std::string& mode, const std::string& dir)
 
 TEST(ProgramEnd, CancelInTheErrorBoxWritesBothStoresAndEndsWithStatusZero)
 {
-    test::TempFolder dir;
+    test::TempDir dir;
     const DriverRun run = RunDriver("end-on-cancel", dir.Dir());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(dir.Read("Tamberline.cfg").find("Marker=config"), std::string::npos);
-    EXPECT_NE(dir.Read("scenario.tlx").find("Marker=scenario"), std::string::npos);
+    EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("Marker=config"), std::string::npos);
+    EXPECT_NE(test::ReadFile(dir / "scenario.tlx").find("Marker=scenario"), std::string::npos);
 }
 
 TEST(ProgramEnd, ClosingTheMainWindowEndsTheLoopAndWritesTheStores)
 {
-    test::TempFolder dir;
+    test::TempDir dir;
     const DriverRun run = RunDriver("close-main", dir.Dir());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(dir.Read("Tamberline.cfg").find("Marker=config"), std::string::npos);
-    EXPECT_NE(dir.Read("scenario.tlx").find("Marker=scenario"), std::string::npos);
+    EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("Marker=config"), std::string::npos);
+    EXPECT_NE(test::ReadFile(dir / "scenario.tlx").find("Marker=scenario"), std::string::npos);
 }
 
 TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedStopsBeforeAnyWindow)
 {
-    test::TempFolder dir;
+    test::TempDir dir;
     const DriverRun run = RunDriver("bad-config", dir.Dir());
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("Unable to create file"), std::string::npos) << run.output;
