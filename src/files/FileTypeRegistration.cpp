@@ -18,21 +18,6 @@ const char* const kDescription = "\xD4\xE0\xE9\xEB \xF1\xF6\xE5\xED\xE0\xF0\xE8\
 
 } // namespace
 
-std::string RunningProgramPath()
-{
-    std::string buf(PATH_MAX, '\0');
-    for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-        if (n < 0)
-            throw EInOutError(OsErrorText(errno));
-        if (static_cast<size_t>(n) < buf.size()) {
-            buf.resize(static_cast<size_t>(n));
-            return buf;
-        }
-        buf.resize(buf.size() * 2);
-    }
-}
-
 bool RegisterProjectFileTypeIn(const std::string& storeFile, const std::string& programPath)
 {
     bool result = false;
@@ -70,7 +55,7 @@ bool RegisterProjectFileTypeIn(const std::string& storeFile, const std::string& 
 
 bool RegisterProjectFileType()
 {
-    return RegisterProjectFileTypeIn("reg.xml", RunningProgramPath());
+    return RegisterProjectFileTypeIn("reg.xml", RunningProgramFile());
 }
 
 } // namespace tl

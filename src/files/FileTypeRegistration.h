@@ -14,7 +14,4 @@ bool RegisterProjectFileType();
 // The same on a given store file and program path.
 bool RegisterProjectFileTypeIn(const std::string& storeFile, const std::string& programPath);
 
-// The full path of the running program file. EInOutError when the system cannot tell it.
-std::string RunningProgramPath();
-
 } // namespace tl

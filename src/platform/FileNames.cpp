@@ -30,6 +30,12 @@ std::string ChangeFileExt(std::string_view name, std::string_view ext)
 
 std::string ExtractFilePath(std::string_view name) { return std::string(name.substr(0, NameStart(name))); }
 
+std::string FolderPartOf(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
 std::string ExtractFileName(std::string_view name) { return std::string(name.substr(NameStart(name))); }
 
 } // namespace tl

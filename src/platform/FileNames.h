@@ -11,6 +11,9 @@ std::string ExtractFileExt(std::string_view name);
 std::string ChangeFileExt(std::string_view name, std::string_view ext);
 // Everything up to and including the last "/", "\" or ":"; empty when none.
 std::string ExtractFilePath(std::string_view name);
+// The folder of a path as the OS reads it: up to and including the last "/", empty when none.
+// A ":" or "\" in a folder name is an ordinary character here.
+std::string FolderPartOf(std::string_view path);
 // Everything after the last "/", "\" or ":".
 std::string ExtractFileName(std::string_view name);
 

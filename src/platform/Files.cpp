@@ -152,6 +152,21 @@ void WriteFileAtomic(const std::string& linkOrPath, std::string_view data)
     }
 }
 
+std::string RunningProgramFile()
+{
+    std::string buf(4096, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0)
+            return {};
+        if (static_cast<size_t>(n) < buf.size()) {
+            buf.resize(static_cast<size_t>(n));
+            return buf;
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st {};

@@ -17,6 +17,9 @@ std::string ReadFileBytes(const std::string& path);
 // keeps its mode. EInOutError with OsErrorText on failure; the temporary file is removed.
 void WriteFileAtomic(const std::string& path, std::string_view data);
 
+// The running program's file as the system reports it (/proc/self/exe); empty when it cannot tell.
+std::string RunningProgramFile();
+
 bool FileExists(const std::string& path);      // any entry of that name (links followed)
 bool DirectoryExists(const std::string& path);
 // Creates one folder level; false when it could not be made, with the system's text of why.

@@ -24,21 +24,12 @@ constexpr const char* kEventsFormat =
 
 // On Linux only "/" ends a folder: a ":" or "\" in a folder name must not cut the scenario's
 // path in the wrong place.
-size_t FolderEnd(std::string_view path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? 0 : slash + 1;
-}
-
-std::string ScenarioFolder(const std::string& scenario)
-{
-    return scenario.substr(0, FolderEnd(scenario));
-}
+std::string ScenarioFolder(const std::string& scenario) { return FolderPartOf(scenario); }
 
 // The scenario's path without its extension (the last "." of the file name part), plus "/".
 std::string OutputFolder(const std::string& scenario)
 {
-    const size_t nameStart = FolderEnd(scenario);
+    const size_t nameStart = FolderPartOf(scenario).size();
     const size_t dot = scenario.rfind('.');
     const size_t end = dot != std::string::npos && dot >= nameStart ? dot : scenario.size();
     return scenario.substr(0, end) + "/";

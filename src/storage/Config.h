@@ -13,9 +13,6 @@ extern std::string AppDir;
 // The configuration store, open from start-up to program end.
 extern std::unique_ptr<TTeXtruct> Cfg;
 
-// The running program's file as the system reports it (/proc/self/exe); empty when it cannot tell.
-std::string RunningProgramFile();
-
 // Sets AppDir from `programFile` (the running program's file when empty) and opens Cfg on
 // AppDir + "Tamberline.cfg", creating the file empty when it is missing. A store already in Cfg
 // is flushed and released first. Number texts need no set-up here: every conversion of the

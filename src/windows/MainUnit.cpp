@@ -51,8 +51,6 @@ void FreeAtEnd(std::unique_ptr<TTeXtruct>& store)
     }
 }
 
-void DestroyWindows();
-
 } // namespace
 
 // The same style and font on every machine, so the forms' pixel positions hold.
@@ -68,9 +66,7 @@ void InitApplication(QApplication& app)
     app.setQuitOnLastWindowClosed(false);
 }
 
-namespace {
-
-void DestroyWindows()
+void DestroyTopLevelWindows()
 {
     // Windows owned by another window go with their owner.
     QList<QPointer<QWidget>> windows;
@@ -85,8 +81,6 @@ void DestroyWindows()
     Form4 = nullptr;
     ActiveForm = nullptr;
 }
-
-} // namespace
 
 void MainUnitInit()
 {
@@ -133,7 +127,7 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
     } catch (const std::exception& e) {
         ReportEndError(e);
         MainUnitDone();
-        DestroyWindows();
+        DestroyTopLevelWindows();
         return 1;
     }
     Form1->Show();
@@ -141,7 +135,7 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
         beforeLoop();
     app.exec();
     MainUnitDone();
-    DestroyWindows();
+    DestroyTopLevelWindows();
     return 0;
 }
 

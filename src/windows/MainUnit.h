@@ -44,6 +44,9 @@ extern TForm* Form4;
 // The application object's look and settings, the same in the program and in its tests.
 void InitApplication(QApplication& app);
 
+// Deletes every top-level window (owned ones go with their owner) and clears the window globals.
+void DestroyTopLevelWindows();
+
 // Registers the developer window's form resource.
 void MainUnitInit();
 // Frees Project, then Cfg; each free writes its file. A store that cannot be written is

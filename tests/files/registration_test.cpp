@@ -302,7 +302,7 @@ TEST(RegisterProjectFileType, UsesRegXmlInTheWorkingFolderAndTheRunningProgram)
 {
     TempDir d;
     ScopedWorkingDir cwd(d.Dir());
-    const std::string program = RunningProgramPath();
+    const std::string program = RunningProgramFile();
     ASSERT_EQ(program.substr(program.rfind('/') + 1), "files_tests");
     EXPECT_FALSE(RegisterProjectFileType());
     EXPECT_EQ(ReadFile(d / "reg.xml"), FirstStartTree(program));

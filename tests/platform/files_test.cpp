@@ -86,6 +86,15 @@ TEST(AtomicWrite, FailureLeavesNothingAndSaysWhy)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
+TEST(Files, RunningProgramFileNamesThisProgram)
+{
+    const std::string self = RunningProgramFile();
+    ASSERT_FALSE(self.empty());
+    EXPECT_EQ(self.front(), '/');
+    EXPECT_TRUE(std::filesystem::is_regular_file(self));
+    EXPECT_EQ(self.substr(self.rfind('/') + 1), "platform_tests");
+}
+
 TEST(Files, ReadErrorsAndFolders)
 {
     TempDir dir;

@@ -77,6 +77,9 @@ TEST(FileNames, ExtensionStartsAtLastDotAfterLastDelimiter)
         EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
         EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
     }
+    // The OS's own folder part ends at "/" alone.
+    EXPECT_EQ(FolderPartOf("/home/u/Ep: 1\\x/a.tlx"), "/home/u/Ep: 1\\x/");
+    EXPECT_EQ(FolderPartOf("a.tlx"), "");
     EXPECT_EQ(ChangeFileExt("out/a.srt", ".ssa"), "out/a.ssa");
     EXPECT_EQ(ChangeFileExt("out.d/a", ".srt"), "out.d/a.srt");
     EXPECT_EQ(ChangeFileExt("a.b.srt", ".ssa"), "a.b.ssa");

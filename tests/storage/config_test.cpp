@@ -63,14 +63,6 @@ TEST_F(ConfigTest, ProgramWithoutFolderUsesTheWorkingFolder)
     EXPECT_TRUE(test::Exists(dir / "Tamberline.cfg"));
 }
 
-TEST_F(ConfigTest, RunningProgramFileNamesThisProgram)
-{
-    const std::string self = RunningProgramFile();
-    ASSERT_FALSE(self.empty());
-    EXPECT_EQ(self.front(), '/');
-    EXPECT_TRUE(std::filesystem::is_regular_file(self));
-}
-
 TEST_F(ConfigTest, AnOpenStoreIsFlushedBeforeTheNextOne)
 {
     TempDir first;

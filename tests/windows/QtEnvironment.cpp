@@ -8,7 +8,6 @@
 
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
-#include "windows/MessageWindow.h"
 #include "windows/ProgressWindow.h"
 
 namespace tl::test {
@@ -30,13 +29,7 @@ public:
     }
     void TearDown() override
     {
-        // Windows owned by another window go with their owner.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget())
-                windows.append(w);
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
+        DestroyTopLevelWindows();
         delete app_;
         app_ = nullptr;
     }
