@@ -125,6 +125,25 @@ TEST(SrtReader, LineNumbersCountTheByteOrderMarkLine)
               "b.srt\n\rСтрока 1: Ожидался номер фразы, найдено \"x\"");
 }
 
+// A negative start is a malformed time whatever the end; only then is the order looked at.
+TEST(SrtReader, NegativeStartBeforeOrder)
+{
+    const struct {
+        const char* timing;
+        const char* message;
+    } cases[] = {
+        {"00:-1:00,000 --> -1:00:00,000", "c.srt\n\rСтрока 2: Неверный формат времени!"},
+        {"00:00:01,000 --> -1:00:00,000", "c.srt\n\rСтрока 2: Конец фразы раньше её начала!"},
+        {"00:00:01,000 --> 00:00:00,999", "c.srt\n\rСтрока 2: Конец фразы раньше её начала!"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = std::string("1\n") + c.timing + "\nHi\n";
+        EXPECT_EQ(test::MessageOf<Exception>([&] { TSrtScript::CreateFromBytes("c.srt", bytes); }),
+                  c.message)
+            << c.timing;
+    }
+}
+
 const char* const kHeader = "[Script Info]\nTitle: t\n\n[events]\nFormat: Layer, Start, End, Style, Name, "
                             "MarginL, MarginR, MarginV, Effect, Text\n";
 

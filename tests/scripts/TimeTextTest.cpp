@@ -43,6 +43,10 @@ TEST(TimeText, SrtTimeToMs)
         {"negative hours", -3600000 + 2000, "-1:00:02,000"},
         {"leading blank in a field", 1000, "00:00: 1,000"},
         {"two-digit milliseconds", 1004, "00:00:01,04"},
+        // The widest values the columns can hold still fit in 32 bits.
+        {"widest decimal fields", 362439999, "99:99:99,999"},
+        {"radix marks", 54915255, "$F:$F:$F,$FF"},
+        {"most negative fields", -32949099, "-9:-9:-9,-99"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SrtTimeToMs(c.text), c.ms) << c.name;
@@ -93,6 +97,8 @@ TEST(TimeText, SsaTimeToMsReadsHundredths)
         {"all fields", 3723040, "1:02:03.04"},
         {"only two fraction digits", 1500, "0:00:01.500"},
         {"no range check", 4500000, "0:75:00.00"},
+        {"widest decimal fields", 38439990, "9:99:99.99"},
+        {"radix marks", 33315150, "9:$F:$F.$F"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SsaTimeToMs(c.text), c.ms) << c.name;
