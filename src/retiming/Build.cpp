@@ -1,6 +1,7 @@
 #include "retiming/Build.h"
 
 #include <memory>
+#include <string_view>
 
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
@@ -31,7 +32,13 @@ std::string OutputFolder(const std::string& scenario)
 {
     const size_t nameStart = FolderPartOf(scenario).size();
     const size_t dot = scenario.rfind('.');
-    const size_t end = dot != std::string::npos && dot >= nameStart ? dot : scenario.size();
+    size_t end = dot != std::string::npos && dot >= nameStart ? dot : scenario.size();
+    // Names like ".tlx", "..tlx" or "...tlx" would leave "", "." or "..": the outputs would land
+    // among the sources or above them. Keeping the whole name instead makes the folder
+    // creation fail on the scenario file itself, so the build stops before writing anything.
+    const std::string_view stem(scenario.data() + nameStart, end - nameStart);
+    if (stem.empty() || stem == "." || stem == "..")
+        end = scenario.size();
     return scenario.substr(0, end) + "/";
 }
 

@@ -1,5 +1,7 @@
 #include "scripts/ScriptLine.h"
 
+#include <cstdint>
+
 #include "platform/Numbers.h"
 
 namespace tl {
@@ -20,6 +22,26 @@ void AppendTenDigits(std::string& out, int32_t v)
     out.append(buf, 10);
 }
 
+// The readers always write ten plain digits; those skip the general text-to-integer rule,
+// which every segment of a build would otherwise run on every phrase of its source.
+// Anything else (a sign, blanks, a value past 32 bits, a short line) goes through that rule.
+bool TenDigits(std::string_view line, size_t from, int32_t& value)
+{
+    if (line.size() < from + 10)
+        return false;
+    int64_t v = 0;
+    for (size_t i = from; i < from + 10; ++i) {
+        const unsigned digit = static_cast<unsigned char>(line[i]) - unsigned('0');
+        if (digit > 9)
+            return false;
+        v = v * 10 + digit;
+    }
+    if (v > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
 } // namespace
 
 void AppendLineTimes(std::string& out, int32_t start, int32_t duration)
@@ -37,10 +59,17 @@ std::string MakeScriptLine(int32_t start, int32_t duration, std::string_view fie
     return line;
 }
 
-int32_t LineStart(std::string_view line) { return StrToInt(line.substr(0, 10)); }
+int32_t LineStart(std::string_view line)
+{
+    int32_t v = 0;
+    return TenDigits(line, 0, v) ? v : StrToInt(line.substr(0, 10));
+}
 
 int32_t LineDuration(std::string_view line)
 {
+    int32_t v = 0;
+    if (TenDigits(line, 10, v))
+        return v;
     return StrToInt(line.size() > 10 ? line.substr(10, 10) : std::string_view());
 }
 

@@ -375,6 +375,32 @@ TEST_F(BuildTest, NamesCannotLeaveTheScenarioFolders)
     EXPECT_EQ(names.Items(), (std::vector<std::string>{"..", "A.srt"}));
 }
 
+TEST(BuildOutputFolderTest, ScenarioNameOfDotsNeverPointsAtTheSourceFolders)
+{
+    // Cutting the extension off these names would leave "", "." or "..": the output a.srt would
+    // then replace the source a.srt, or land in the folder above.
+    for (const std::string name : {".tlx", "..tlx", "...tlx"}) {
+        SCOPED_TRACE(name);
+        test::TempDir top;
+        const std::string sub = top / "sub";
+        std::filesystem::create_directory(sub);
+        const std::string source = Srt({{1000, 2000, "Source"}});
+        WriteFile(sub + "/a.srt", source);
+        TTeXtruct project(sub + "/" + name);
+        project.WriteList(keys::ScriptList, std::vector<std::string>{"a.srt"});
+        project.WriteList(keys::SegmentsPath("a.srt"),
+                          std::vector<std::string>{MakeSegmentLine(0, 5000, 7000, 1, "a.srt")});
+        BuildRecorder ui;
+        EXPECT_FALSE(BuildScenario(&project, false, ui));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].second, "Сбой при создании папки \"" + sub + "/" + name +
+                                             "/\". Сообщение об ошибке: \"File exists\"");
+        EXPECT_EQ(ReadFile(sub + "/a.srt"), source);
+        EXPECT_EQ(ListFolder(sub), (std::vector<std::string>{name, "a.srt"}));
+        EXPECT_EQ(ListFolder(top.Path()), std::vector<std::string>{"sub"});
+    }
+}
+
 TEST_F(BuildTest, ProgressForOneTwoAndThreeOutputFiles)
 {
     ws.File("a.srt", Srt({{1000, 2000, "One"}}));

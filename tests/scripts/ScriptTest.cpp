@@ -20,6 +20,13 @@ TEST(ScriptLine, ColumnsAndFields)
     EXPECT_EQ(LineFields("0000000001"), "");
     EXPECT_EQ(test::MessageOf<EConvertError>([] { LineDuration("0000000001"); }),
               "\"\" is an invalid integer");
+    // Columns that are not ten plain digits follow the text-to-integer rule.
+    EXPECT_EQ(LineStart("     -1050"), -1050);
+    EXPECT_EQ(LineStart("$00000010"), 16);
+    EXPECT_EQ(test::MessageOf<EConvertError>([] { LineStart("2147483648"); }),
+              "\"2147483648\" is an invalid integer");
+    EXPECT_EQ(test::MessageOf<EConvertError>([] { LineStart("00000001x0"); }),
+              "\"00000001x0\" is an invalid integer");
 }
 
 TEST(ScriptLine, PhraseTextIsAfterTheNinthComma)
