@@ -91,6 +91,15 @@ TEST(Anchors, AnchoredEdgesKeepTheirDistanceAlsoWhileHidden)
     EXPECT_EQ(stretched->width(), 150);
 }
 
+TEST(Label, ACaptionIsPlainTextAndItsBytesComeBack)
+{
+    App();
+    TLabel label;
+    label.SetCaption("<b>ep01</b> \xD1\xE5\xF0\xE8\xFF");
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.Caption(), "<b>ep01</b> \xD1\xE5\xF0\xE8\xFF");
+}
+
 TEST(GroupBox, ChildrenSitInTheClientAreaBelowTheCaption)
 {
     App();

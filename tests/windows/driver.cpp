@@ -2,6 +2,7 @@
 // one scenario, for the tests that must see the process end and for screenshots.
 //   driver end-on-cancel DIR   an uncaught error answered with Cancel
 //   driver close-main DIR      the window manager closes the main window
+//   driver close-main-progress DIR   the same while the progress window is on the screen
 //   driver bad-config DIR      the configuration folder does not exist
 //   driver show WINDOW DIR [PAGE]   shows developer / message / progress and waits
 #include <QTimer>
@@ -66,7 +67,7 @@ void FillSamples()
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: driver end-on-cancel|close-main|bad-config|show ... DIR" << std::endl;
+        std::cerr << "usage: driver end-on-cancel|close-main|close-main-progress|bad-config|show ... DIR" << std::endl;
         return 2;
     }
     const std::string mode = argv[1];
@@ -89,10 +90,12 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, button, [button] { button->click(); });
         });
 
-    if (mode == "close-main")
-        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir] {
+    if (mode == "close-main" || mode == "close-main-progress")
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir, mode] {
             MarkBothStores(dir);
             GiveUpLater();
+            if (mode == "close-main-progress")
+                Form3->Show();
             QTimer::singleShot(0, [] { Form1->windowHandle()->close(); });
         });
 

@@ -50,6 +50,18 @@ TEST(Edit, KeepsBytesUntilTheUserTypesAndTypedTextIsUtf8)
     EXPECT_EQ(edit.Text(), "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB8\xD1\x8F" "1");
 }
 
+TEST(Edit, LongTextsComeBackWhole)
+{
+    App();
+    const std::string name(40000, 'a');
+    TEdit edit;
+    edit.SetText(name);
+    EXPECT_EQ(edit.Text(), name);
+    TComboBox combo;
+    combo.SetText(name);
+    EXPECT_EQ(combo.Text(), name);
+}
+
 TEST(Edit, KeyHandlerGetsTheVirtualKeyCode)
 {
     App();

@@ -1,5 +1,7 @@
 // The event-loop guard: errors no command caught reach the error box; OK goes on.
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,31 @@ TEST(Guard, AnErrorFromAClickIsShownWithAFinalFullStopAndOkGoesOn)
     EXPECT_EQ(ErrorBox::Count(), before + 1);
     EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"a.tlx\".");
     EXPECT_EQ(after, 1);
+}
+
+TEST(Guard, TheRealErrorBoxShowsThePlainMessageWithOkAndCancel)
+{
+    App();
+    TButton button;
+    button.OnClick = [](TObject*) { throw EConvertError("\"<i>12\" is an invalid integer"); };
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::StandardButtons buttons;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        text = box->text();
+        format = box->textFormat();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    });
+    button.click();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(text, QString::fromUtf8("\"<i>12\" is an invalid integer."));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
 }
 
 TEST(Guard, MessageTextsOfEveryKindOfError)

@@ -44,11 +44,14 @@ TEST(ProgramEnd, CancelInTheErrorBoxWritesBothStoresAndEndsWithStatusZero)
 
 TEST(ProgramEnd, ClosingTheMainWindowEndsTheLoopAndWritesTheStores)
 {
-    test::TempDir dir;
-    const DriverRun run = RunDriver("close-main", dir.Dir());
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("Marker=config"), std::string::npos);
-    EXPECT_NE(test::ReadFile(dir / "scenario.tlx").find("Marker=scenario"), std::string::npos);
+    // Also while a window that refuses to be closed (the progress window) is on the screen.
+    for (const char* mode : {"close-main", "close-main-progress"}) {
+        test::TempDir dir;
+        const DriverRun run = RunDriver(mode, dir.Dir());
+        EXPECT_EQ(run.status, 0) << mode << ": " << run.output;
+        EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("Marker=config"), std::string::npos) << mode;
+        EXPECT_NE(test::ReadFile(dir / "scenario.tlx").find("Marker=scenario"), std::string::npos) << mode;
+    }
 }
 
 TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedStopsBeforeAnyWindow)

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <limits>
+
 #include "platform/StringList.h"
 #include "platform/Strings.h"
 #include "windows/controls/Guard.h"
@@ -13,6 +15,7 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     setMaxVisibleItems(12);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) {
         if (programDepth_ == 0 && OnChange)

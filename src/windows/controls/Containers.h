@@ -15,7 +15,8 @@ namespace tl {
 class TLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit TLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    // Shown as plain text: a caption with "<b>" in it is not markup.
+    explicit TLabel(QWidget* parent = nullptr) : QLabel(parent) { setTextFormat(Qt::PlainText); }
     std::string Caption() const { return caption_.BytesFor(text()); }
     void SetCaption(std::string_view caption);
 

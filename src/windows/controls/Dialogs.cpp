@@ -57,7 +57,9 @@ std::optional<std::string> TFileDialogBase::AskUser() const
     switch (kind_) {
     case Kind::Open:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode((Options & ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        // Qt's own existence test would refuse a name that only the default extension
+        // completes; Execute tests the completed name instead.
+        dialog.setFileMode(QFileDialog::AnyFile);
         break;
     case Kind::Save:
         dialog.setAcceptMode(QFileDialog::AcceptSave);

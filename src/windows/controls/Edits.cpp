@@ -1,5 +1,7 @@
 #include "windows/controls/Edits.h"
 
+#include <limits>
+
 #include "platform/Strings.h"
 #include "windows/controls/Guard.h"
 #include "windows/controls/Keys.h"
@@ -48,6 +50,8 @@ TShiftState ShiftStateOf(const QKeyEvent* event)
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
+    // Qt cuts texts at 32767 characters; the bytes must come back whole.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textEdited, this, [this](const QString&) {
         if (OnChange)
             Guarded([this] { OnChange(this); });

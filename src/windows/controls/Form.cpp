@@ -45,8 +45,10 @@ void TForm::Close()
         hide();
         break;
     }
+    // Not quit(): that first closes every other window and gives up when one of them refuses
+    // (the progress window does), which would leave the program running without its window.
     if (mainForm_)
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     else if (action == TCloseAction::caFree)
         deleteLater();
 }

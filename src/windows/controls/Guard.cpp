@@ -24,6 +24,8 @@ ErrorBox::Answer AskUser(const std::string& text)
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), DisplayText(text),
                     QMessageBox::Ok | QMessageBox::Cancel);
+    // Messages quote subtitle lines, whose "<i>" must not turn the box into rich text.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Cancel ? ErrorBox::Answer::Cancel : ErrorBox::Answer::Ok;
 }
