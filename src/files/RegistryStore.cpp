@@ -188,8 +188,13 @@ std::string ExpandReferences(std::string_view raw, ptrdiff_t offset, bool inText
             r += '\'';
         } else if (ref.size() >= 2 && ref[0] == '#') {
             const bool hex = ref[1] == 'x';
-            const std::string_view digits = ref.substr(hex ? 2 : 1);
-            if (digits.empty() || digits.size() > 8)
+            std::string_view digits = ref.substr(hex ? 2 : 1);
+            if (digits.empty())
+                throw ReadFault{at, "invalid character reference"};
+            // Leading zeros are allowed in any number; the rest must fit a character.
+            while (digits.size() > 1 && digits[0] == '0')
+                digits.remove_prefix(1);
+            if (digits.size() > 8)
                 throw ReadFault{at, "invalid character reference"};
             uint32_t cp = 0;
             for (char c : digits) {
@@ -270,18 +275,26 @@ void CheckElement(pugi::xml_node element)
     }
 }
 
-// Visits every element below `top` without recursion, so any depth the parser takes is fine.
+// Each level costs two blanks on every line below it, so a deep file would be written back
+// many times its size; no store needs anywhere near this many levels.
+constexpr size_t kMaxDepth = 256;
+
+// Visits every element below `top` without recursion; `top` is at depth 1.
 template <typename F>
 void ForEachElement(pugi::xml_node top, F f)
 {
     pugi::xml_node node = top;
+    size_t depth = 1;
     for (;;) {
+        if (depth > kMaxDepth)
+            throw ReadFault{node.offset_debug(), "elements nested too deeply"};
         f(node);
         pugi::xml_node child = node.first_child();
         while (child && child.type() != pugi::node_element)
             child = child.next_sibling();
         if (child) {
             node = child;
+            ++depth;
             continue;
         }
         for (;;) {
@@ -295,6 +308,7 @@ void ForEachElement(pugi::xml_node top, F f)
                 break;
             }
             node = node.parent();
+            --depth;
         }
     }
 }

@@ -113,6 +113,17 @@ TEST(RegisterProjectFileType, ProgramPathWithSpecialAndHighBytesRoundTrips)
     EXPECT_TRUE(RegisterProjectFileTypeIn(store, program));
 }
 
+TEST(RegisterProjectFileType, IconFolderEndsAtTheLastSlashOnly)
+{
+    // ":" and "\\" are ordinary bytes of a Linux folder name.
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    const std::string program = "/opt/a:b\\c/tamberline";
+    EXPECT_FALSE(RegisterProjectFileTypeIn(store, program));
+    EXPECT_EQ(ReadFile(store), FirstStartTree(program));
+    EXPECT_NE(ReadFile(store).find(">/opt/a:b\\c/tamberline.ico,0<"), std::string::npos);
+}
+
 TEST(RegisterProjectFileType, KeysAndValuesWithOtherCaseAreReused)
 {
     TempDir d;
@@ -384,6 +395,57 @@ TEST(RegistryStore, ByteOrderMarkAndOtherLayoutAreRead)
               "    <Value Name=\"v\" Type=\"2\">&lt;x&gt;&lt;y&gt;</Value>\n"
               "  </Key>\n"
               "</XMLReg>\n");
+}
+
+TEST(RegistryStore, CommentsInstructionsAndCdataOfAnotherWriterAreRead)
+{
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n"
+        "<!-- written by another tool -->\n"
+        "<?other-tool mode=\"x\"?>\n"
+        "<XMLReg>\n"
+        "  <!-- classes -->\n"
+        "  <Key Name=\"HKEY_CLASSES_ROOT\">\n"
+        "    <Key Name=\".txt\"><!-- plain text --><Value Name=\"\" Type=\"2\">txt<!-- mid -->file</Value></Key>\n"
+        "    <Key Name=\".csv\"><Value Name=\"\" Type=\"2\"><![CDATA[a&b <c>]]> &#0000000065;</Value></Key>\n"
+        "  </Key>\n"
+        "</XMLReg>\n"
+        "<!-- end -->\n";
+    TRegistryStore reg("reg.xml", text);
+    reg.SetRootKey("HKEY_CLASSES_ROOT");
+    ASSERT_TRUE(reg.OpenKey("\\.txt", false));
+    EXPECT_EQ(reg.ReadString(""), "txtfile");
+    ASSERT_TRUE(reg.OpenKey("\\.csv", false));
+    EXPECT_EQ(reg.ReadString(""), "a&b <c> A");   // leading zeros in a reference are allowed
+
+    // Registering over it keeps the other keys, and what it writes reads again.
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    WriteFile(store, text);
+    EXPECT_FALSE(RegisterProjectFileTypeIn(store, kProgram));
+    const std::string written = ReadFile(store);
+    EXPECT_NE(written.find("    <Key Name=\".csv\">\n      <Value Name=\"\" Type=\"2\">a&amp;b &lt;c&gt; A</Value>\n"),
+              std::string::npos);
+    EXPECT_TRUE(RegisterProjectFileTypeIn(store, kProgram));
+    EXPECT_EQ(ReadFile(store), written);
+}
+
+TEST(RegistryStore, NestingBeyond256LevelsIsRefused)
+{
+    // Indentation grows with depth, so a deep file would be written back many times its size.
+    auto nested = [](int levels) {
+        std::string s = "<XMLReg>";
+        for (int i = 1; i < levels; ++i)
+            s += "<Key Name=\"k\">";
+        for (int i = 1; i < levels; ++i)
+            s += "</Key>";
+        return s + "</XMLReg>";
+    };
+    TRegistryStore ok("reg.xml", nested(256));
+    const std::string again = TRegistryStore("reg.xml", ok.SaveToText()).SaveToText();
+    EXPECT_EQ(again, ok.SaveToText());
+    EXPECT_EQ(MessageOf<EXMLReadError>([&] { TRegistryStore("reg.xml", nested(257)); }),
+              "Malformed registry file \"reg.xml\" (line 1, column 3580): elements nested too deeply");
 }
 
 TEST(RegistryStore, ReleaseWritesOnlyAfterAChange)
