@@ -2,6 +2,7 @@
 // What every script read from outside bytes must satisfy, shared by the reader fuzzers: no
 // negative time in any line, and a script written back (as SRT, and as SSA when it has a
 // header) reads again to the same times, as long as its times fit the written forms.
+#include "FuzzCheck.h"
 #include "platform/Exceptions.h"
 #include "scripts/ChunkedLines.h"
 #include "scripts/Script.h"
@@ -18,22 +19,16 @@
 
 namespace tl::fuzz {
 
-inline void Require(bool ok)
-{
-    if (!ok)
-        __builtin_trap();
-}
-
 // Hours wrap at 60 in SRT texts; SSA texts hold one hour digit.
 constexpr int64_t kSrtTimeLimit = 216000000;
 constexpr int64_t kSsaTimeLimit = 36000000;
 
 inline void RequireSameTimes(const TSrtScript& a, const TSrtScript& b)
 {
-    Require(a.Count() == b.Count());
+    FUZZ_CHECK(a.Count() == b.Count());
     for (int i = 0; i < a.Count(); ++i) {
-        Require(LineStart(a.Get(i)) == LineStart(b.Get(i)));
-        Require(LineDuration(a.Get(i)) == LineDuration(b.Get(i)));
+        FUZZ_CHECK(LineStart(a.Get(i)) == LineStart(b.Get(i)));
+        FUZZ_CHECK(LineDuration(a.Get(i)) == LineDuration(b.Get(i)));
     }
 }
 
@@ -41,10 +36,10 @@ inline void CheckScript(const TSrtScript& script)
 {
     int64_t lastEnd = 0;
     for (const std::string& line : script.Items()) {
-        Require(line.size() >= kScriptLineFieldsColumn);
+        FUZZ_CHECK(line.size() >= kScriptLineFieldsColumn);
         const int32_t start = LineStart(line);
         const int32_t duration = LineDuration(line);
-        Require(start >= 0 && duration >= 0);
+        FUZZ_CHECK(start >= 0 && duration >= 0);
         lastEnd = std::max(lastEnd, int64_t{start} + duration);
     }
     if (lastEnd < kSrtTimeLimit) {
@@ -53,7 +48,7 @@ inline void CheckScript(const TSrtScript& script)
     }
     if (!script.FHeader.empty() && lastEnd < kSsaTimeLimit) {
         const auto again = TSrtScript::CreateFromBytes("again.ssa", FormatSsaFile(script.FHeader, script));
-        Require(again->FHeader == script.FHeader);
+        FUZZ_CHECK(again->FHeader == script.FHeader);
         RequireSameTimes(script, *again);
     }
 }
@@ -101,7 +96,7 @@ inline void FuzzRead(bool srt, const uint8_t* data, size_t size)
     } catch (const Exception& e) {
         whole.refusal = e.Message();
     }
-    Require(ReadInChunks(srt, bytes, 1 + size % 7) == whole);
+    FUZZ_CHECK(ReadInChunks(srt, bytes, 1 + size % 7) == whole);
     if (script)
         CheckScript(*script);
 }

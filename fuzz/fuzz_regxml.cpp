@@ -5,17 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "files/RegistryStore.h"
-
-namespace {
-
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string once;
     try {
         tl::TRegistryStore store("reg.xml", text);
-        Check(!store.Modified());
+        FUZZ_CHECK(!store.Modified());
         once = store.SaveToText();
     } catch (const tl::EXMLReadError&) {
         return 0;
     }
 
     tl::TRegistryStore again("reg.xml", once);
-    Check(again.SaveToText() == once);
+    FUZZ_CHECK(again.SaveToText() == once);
 
     // The input's own bytes, less the one byte no stored string can hold, as name and value.
     std::string value(text.substr(0, 256));
@@ -44,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     tl::TRegistryStore third("reg.xml", again.SaveToText());
     third.SetRootKey("HKEY_CLASSES_ROOT");
-    Check(third.OpenKey("\\.tlx\\" + value.substr(0, 16), false));
+    FUZZ_CHECK(third.OpenKey("\\.tlx\\" + value.substr(0, 16), false));
     bool exact = false;
-    Check(third.ReadString(value, &exact) == value && exact);
+    FUZZ_CHECK(third.ReadString(value, &exact) == value && exact);
     return 0;
 }

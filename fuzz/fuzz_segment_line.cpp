@@ -7,17 +7,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "platform/Exceptions.h"
 #include "retiming/SegmentLine.h"
 #include "retiming/SegmentMapping.h"
 
-#define CHECK(condition)                                                                         \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);          \
-            std::abort();                                                                        \
-        }                                                                                        \
-    } while (false)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -43,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tl::MappedPhrase mapped;
         for (const int32_t duration : {0, 1000, INT32_MAX - start}) {
             if (tl::MapPhrase(seg, start, duration, mapped))
-                CHECK(mapped.start >= 0 && mapped.duration >= 0);
+                FUZZ_CHECK(mapped.start >= 0 && mapped.duration >= 0);
         }
     }
     return 0;

@@ -8,15 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "storage/TeXtruct.h"
 
-#define CHECK(condition)                                                                         \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);          \
-            std::abort();                                                                        \
-        }                                                                                        \
-    } while (false)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tl::TTeXtruct store = tl::TTeXtruct::FromBytes("fuzz.tlx", text);
 
     const std::string written = store.ToBytes();
-    CHECK(store.FlushToBytes() == written);
+    FUZZ_CHECK(store.FlushToBytes() == written);
     // Parsed values never hold a line break, so the memory after the flush is exactly what
     // opening the written text gives.
     const tl::TTeXtruct reopened = tl::TTeXtruct::FromBytes("fuzz.tlx", written);
-    CHECK(reopened.Sections() == store.Sections());
-    CHECK(reopened.ToBytes() == store.ToBytes());
+    FUZZ_CHECK(reopened.Sections() == store.Sections());
+    FUZZ_CHECK(reopened.ToBytes() == store.ToBytes());
 
     // Every reader on every key and section name that came out of the input.
     std::vector<std::string> items;
@@ -43,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             store.ReadLines(path, items);
             // Only keys are ever found; comments and nameless entries are not.
             if (entry.Name.find('/') == std::string::npos && !store.ReadStr(path).empty())
-                CHECK(!entry.Name.empty() && !entry.IsComment());
+                FUZZ_CHECK(!entry.Name.empty() && !entry.IsComment());
         }
     }
 
@@ -59,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (const std::string value = store.ReadStr(path); !value.empty())
                     copy.WriteStr(path, value);
             }
-    CHECK(copy.ToBytes() == copyText);
+    FUZZ_CHECK(copy.ToBytes() == copyText);
     return 0;
 }
