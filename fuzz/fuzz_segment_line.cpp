@@ -12,7 +12,6 @@
 #include "retiming/SegmentLine.h"
 #include "retiming/SegmentMapping.h"
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view line(reinterpret_cast<const char*>(data), size);

@@ -11,7 +11,6 @@
 #include "FuzzCheck.h"
 #include "storage/TeXtruct.h"
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
