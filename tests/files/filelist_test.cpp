@@ -15,9 +15,12 @@
 #include "files/cl_filelist.h"
 #include "platform/Exceptions.h"
 #include "support/TestFiles.h"
+#include "support/Unprivileged.h"
 
 using namespace tl;
+using tl::test::HandToUnprivileged;
 using tl::test::MessageOf;
+using tl::test::RunUnprivileged;
 using tl::test::ScopedWorkingDir;
 using tl::test::TempDir;
 using tl::test::WriteFile;
@@ -272,16 +275,22 @@ TEST(FileListScan, FolderThatCannotBeReadGivesAnEmptyList)
     }
 }
 
+// Root reads folders without permission, so the scan runs as "nobody" there.
 TEST(FileListScan, FolderWithoutPermissionGivesAnEmptyList)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads folders without permission";
     TempDir d;
     ASSERT_EQ(::mkdir((d / "locked").c_str(), 0755), 0);
     MakeFile(d, "locked/a.tlx", 10);
+    ASSERT_TRUE(HandToUnprivileged(d / "locked"));
     ASSERT_EQ(::chmod((d / "locked").c_str(), 0), 0);
-    EXPECT_EQ(TFileList::Create(d / "locked/*.tlx").Count(), 0);
+    const auto failure = RunUnprivileged([&]() -> std::string {
+        const int count = TFileList::Create(d / "locked/*.tlx").Count();
+        return count == 0 ? "" : "listed " + std::to_string(count) + " items of a folder without permission";
+    });
     ::chmod((d / "locked").c_str(), 0755);
+    if (!failure)
+        GTEST_SKIP() << "cannot drop root's rights here";
+    EXPECT_EQ(*failure, "");
 }
 
 TEST(FileListScan, MaskWithoutSlashListsTheWorkingFolderWithBareNames)

@@ -11,9 +11,12 @@
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "support/TestFiles.h"
+#include "support/Unprivileged.h"
 
 using namespace tl;
+using tl::test::HandToUnprivileged;
 using tl::test::MessageOf;
+using tl::test::RunUnprivileged;
 using tl::test::ReadFile;
 using tl::test::ScopedWorkingDir;
 using tl::test::TempDir;
@@ -234,20 +237,34 @@ TEST(RegisterProjectFileType, StoreThatCannotBeCreated)
               "Unable to create file \"" + store + "\"");
 }
 
+// Root writes into folders and files without write permission, so these starts run as "nobody"
+// there, over a folder and a store file of that user's own.
 TEST(RegisterProjectFileType, UnwritableFolderRaisesAtEveryStartAndKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into folders without write permission";
     TempDir d;
     ASSERT_EQ(::mkdir((d / "ro").c_str(), 0755), 0);
     const std::string store = d / "ro/reg.xml";
     const std::string old = FirstStartTree("/old/tamberline");
     WriteFile(store, old);
+    ASSERT_TRUE(HandToUnprivileged(d / "ro"));
+    ASSERT_TRUE(HandToUnprivileged(store));
     ASSERT_EQ(::chmod((d / "ro").c_str(), 0555), 0);
-    for (int start = 0; start < 2; ++start)
-        EXPECT_THROW(RegisterProjectFileTypeIn(store, kProgram), EFCreateError);
-    EXPECT_EQ(ReadFile(store), old);
+    const auto failure = RunUnprivileged([&]() -> std::string {
+        std::string failures;
+        for (int start = 0; start < 2; ++start) {
+            try {
+                RegisterProjectFileTypeIn(store, kProgram);
+                failures += "start " + std::to_string(start) + ": no EFCreateError; ";
+            } catch (const EFCreateError&) {
+            }
+        }
+        return failures;
+    });
     ::chmod((d / "ro").c_str(), 0755);
+    if (!failure)
+        GTEST_SKIP() << "cannot drop root's rights here";
+    EXPECT_EQ(*failure, "");
+    EXPECT_EQ(ReadFile(store), old);
 }
 
 TEST(RegisterProjectFileType, StoreThatIsNoPlainFileIsNotOpened)
@@ -264,14 +281,25 @@ TEST(RegisterProjectFileType, StoreThatIsNoPlainFileIsNotOpened)
 
 TEST(RegisterProjectFileType, ReadOnlyStoreFileIsNotOpened)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root opens read-only files for writing";
     TempDir d;
     const std::string store = d / "reg.xml";
     const std::string old = FirstStartTree("/old/tamberline");
     WriteFile(store, old);
+    // The folder is writable for the user, so only the file's own bits refuse the start.
+    ASSERT_TRUE(HandToUnprivileged(d.Path()));
+    ASSERT_TRUE(HandToUnprivileged(store));
     ASSERT_EQ(::chmod(store.c_str(), 0444), 0);
-    EXPECT_THROW(RegisterProjectFileTypeIn(store, kProgram), EFOpenError);
+    const auto failure = RunUnprivileged([&]() -> std::string {
+        try {
+            RegisterProjectFileTypeIn(store, kProgram);
+            return "no EFOpenError";
+        } catch (const EFOpenError&) {
+            return "";
+        }
+    });
+    if (!failure)
+        GTEST_SKIP() << "cannot drop root's rights here";
+    EXPECT_EQ(*failure, "");
     EXPECT_EQ(ReadFile(store), old);
 }
 

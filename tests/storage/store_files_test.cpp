@@ -13,6 +13,7 @@
 #include "storage/Keys.h"
 #include "storage/TeXtruct.h"
 #include "support/TestFiles.h"
+#include "support/Unprivileged.h"
 
 namespace tl {
 namespace {
