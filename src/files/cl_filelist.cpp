@@ -1,8 +1,5 @@
 #include "files/cl_filelist.h"
 
-#include <algorithm>
-#include <numeric>
-
 #include "files/FolderScan.h"
 #include "platform/FileNames.h"
 #include "platform/Strings.h"
@@ -19,26 +16,6 @@ std::string TimeKey(int32_t time)
     for (int i = 0; i < 8; ++i)
         key[static_cast<size_t>(i)] = digits[(v >> (28 - 4 * i)) & 0xF];
     return key;
-}
-
-// The order the string list's own sort gives, as a permutation of `keys`.
-std::vector<size_t> SortedOrder(const std::vector<std::string>& keys)
-{
-    std::vector<size_t> order(keys.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return CompareTextAnsi(keys[a], keys[b]) < 0; });
-    return order;
-}
-
-template <typename T>
-std::vector<T> Permuted(std::vector<T>& v, const std::vector<size_t>& order)
-{
-    std::vector<T> r;
-    r.reserve(v.size());
-    for (size_t i : order)
-        r.push_back(std::move(v[i]));
-    return r;
 }
 
 } // namespace
@@ -69,29 +46,21 @@ void TFileList::AddMask(std::string_view mask)
         rec.Size = e.Size;
         rec.Attr = e.Attr;
         rec.FullName = folderPart + e.Name;
-        TStringList::Add(TimeKey(e.Time) + e.Name);
-        records_.push_back(std::move(rec));
+        AddObject(TimeKey(e.Time) + e.Name, std::move(rec));
     }
 }
 
 void TFileList::SortByDate()
 {
-    std::vector<std::string>& items = TStringList::Items();
+    // The key is put in front of the item string (which already starts with it), sorted by the
+    // string list's own sort, and taken off again.
+    std::vector<std::string>& items = ItemStrings();
     for (size_t i = 0; i < items.size(); ++i)
-        items[i] = TimeKey(records_[i].Time) + items[i];
-    const std::vector<size_t> order = SortedOrder(items);
-    items = Permuted(items, order);
-    records_ = Permuted(records_, order);
-    for (std::string& s : items)
+        items[i] = TimeKey(GetTime(static_cast<int>(i))) + items[i];
+    TObjectStringList::Sort();
+    for (std::string& s : ItemStrings())
         s.erase(0, 8);
     FSortedByDate = true;
-}
-
-const TFileRecord& TFileList::Objects(int i) const
-{
-    if (i < 0 || i >= Count())
-        RaiseListIndexError(i);
-    return records_[static_cast<size_t>(i)];
 }
 
 TDirectoryList::TDirectoryList(std::string_view path)
@@ -101,28 +70,13 @@ TDirectoryList::TDirectoryList(std::string_view path)
         if (e.Name == "." || e.Name == "..")
             continue;
         auto dir = std::make_unique<TDirectory>(base + e.Name + "\\");
-        TStringList::Add(dir->Path);
-        dirs_.push_back(std::move(dir));
+        std::string key = dir->Path;   // taken before the directory moves into the list
+        AddObject(std::move(key), std::move(dir));
     }
     Sort();
 }
 
 TDirectoryList::~TDirectoryList() = default;
-
-void TDirectoryList::Sort()
-{
-    std::vector<std::string>& items = TStringList::Items();
-    const std::vector<size_t> order = SortedOrder(items);
-    items = Permuted(items, order);
-    dirs_ = Permuted(dirs_, order);
-}
-
-TDirectory& TDirectoryList::GetDirectory(int i) const
-{
-    if (i < 0 || i >= Count())
-        RaiseListIndexError(i);
-    return *dirs_[static_cast<size_t>(i)];
-}
 
 TDirectory::TDirectory(std::string path)
     : Files(TFileList::Create(path + "*.*")), SubDirs(path), Path(std::move(path))

@@ -21,7 +21,7 @@ public:
 
 // Each item's string is the 8-digit upper-case hexadecimal Time followed by the bare name; its
 // record is kept beside it and moves with it. Read names through GetFullName.
-class TFileList : public TStringList {
+class TFileList : public TObjectStringList<TFileRecord> {
 public:
     TFileList() = default;
     // Lists the entries matching one mask ("folder/" + name pattern).
@@ -43,29 +43,17 @@ public:
     int32_t GetAttr(int i) const { return Objects(i).Attr; }
     double GetDate(int i) const { return Objects(i).Date; }
     const std::string& GetFullName(int i) const { return Objects(i).FullName; }
-    const TFileRecord& Objects(int i) const;
-
-    const std::vector<std::string>& Items() const { return TStringList::Items(); }
 
 private:
-    // Items and records must stay in step, so nothing outside may add, move or drop items.
-    using TStringList::Add;
-    using TStringList::Clear;
-    using TStringList::Delete;
-    using TStringList::Insert;
-    using TStringList::Put;
-    using TStringList::SetText;
-
     void AddMask(std::string_view mask);
 
     bool FSortedByDate = false;
-    std::vector<TFileRecord> records_;
 };
 
 class TDirectory;
 
 // One TDirectory per sub-entry of a folder; each item's string is that directory's Path.
-class TDirectoryList : public TStringList {
+class TDirectoryList : public TObjectStringList<std::unique_ptr<TDirectory>> {
 public:
     explicit TDirectoryList(std::string_view path);
     TDirectoryList(const TDirectoryList&) = delete;
@@ -73,21 +61,7 @@ public:
     ~TDirectoryList() override;
 
     // EStringListError "List index (%d) out of bounds" outside 0..Count()-1.
-    TDirectory& GetDirectory(int i) const;
-    // The string list's sort, carrying each directory with its path.
-    void Sort() override;
-
-    const std::vector<std::string>& Items() const { return TStringList::Items(); }
-
-private:
-    using TStringList::Add;
-    using TStringList::Clear;
-    using TStringList::Delete;
-    using TStringList::Insert;
-    using TStringList::Put;
-    using TStringList::SetText;
-
-    std::vector<std::unique_ptr<TDirectory>> dirs_;
+    TDirectory& GetDirectory(int i) const { return *Objects(i); }
 };
 
 // Sub-entry paths end in "\", which the scan does not take for a separator; below the top,

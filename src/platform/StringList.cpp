@@ -1,6 +1,7 @@
 #include "platform/StringList.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/Exceptions.h"
 #include "platform/Numbers.h"
@@ -45,6 +46,16 @@ void TStringList::Delete(int index)
     if (index < 0 || index >= Count())
         RaiseListIndexError(index);
     items_.erase(items_.begin() + index);
+}
+
+std::vector<size_t> SortedOrder(const std::vector<std::string>& items)
+{
+    std::vector<size_t> order(items.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return CompareTextAnsi(items[a], items[b]) < 0;
+    });
+    return order;
 }
 
 void TStringList::Sort()

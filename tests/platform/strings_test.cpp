@@ -99,3 +99,23 @@ TEST(StringList, IndexErrorAndFoldedSearch)
     l.SetText("x\r\ny\n");
     EXPECT_EQ(l.Text(), "x\ny\n");
 }
+
+namespace {
+struct Numbered : TObjectStringList<int> {
+    void Put(std::string s, int n) { AddObject(std::move(s), n); }
+};
+} // namespace
+
+TEST(ObjectStringList, ObjectsMoveWithTheirItems)
+{
+    Numbered l;
+    l.Put("b", 1);
+    l.Put("A", 2);
+    l.Put("a", 3);   // equal to "A" under the fold: keeps its place after it
+    l.Sort();
+    EXPECT_EQ(l.Items(), (std::vector<std::string>{"A", "a", "b"}));
+    EXPECT_EQ(l.Objects(0), 2);
+    EXPECT_EQ(l.Objects(1), 3);
+    EXPECT_EQ(l.Objects(2), 1);
+    EXPECT_THROW((void)l.Objects(3), EStringListError);
+}
