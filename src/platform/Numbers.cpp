@@ -162,19 +162,41 @@ std::string IntToStr(int64_t v)
     return std::string(buf, res.ptr);
 }
 
-std::string ZeroPad(int64_t v, int digits)
+bool TryPlainDigits(std::string_view s, int32_t& value)
+{
+    if (s.empty() || s.size() > 10)
+        return false;
+    int64_t v = 0;
+    for (const char c : s) {
+        const unsigned d = static_cast<unsigned char>(c) - unsigned('0');
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    if (v > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+void AppendZeroPadded(std::string& out, int64_t v, int digits)
 {
     const bool negative = v < 0;
     const uint64_t magnitude = negative ? 0ULL - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, magnitude);
-    const std::string body(buf, res.ptr);
-    std::string r;
+    const size_t length = static_cast<size_t>(res.ptr - buf);
     if (negative)
-        r += '-';
-    if (static_cast<int>(body.size()) < digits)
-        r.append(static_cast<size_t>(digits) - body.size(), '0');
-    r += body;
+        out += '-';
+    if (static_cast<int>(length) < digits)
+        out.append(static_cast<size_t>(digits) - length, '0');
+    out.append(buf, length);
+}
+
+std::string ZeroPad(int64_t v, int digits)
+{
+    std::string r;
+    AppendZeroPadded(r, v, digits);
     return r;
 }
 

@@ -25,8 +25,15 @@ std::string FloatToStrFixed(long double v, int decimals);
 // scientific form "1.5E-5" / "1E20" where the exponent is below -4 or 15 and above.
 std::string FloatToStrGeneral(long double v);
 
+// A text of one to ten plain decimal digits (nothing else) whose value fits in 32 bits: the
+// common case of the fixed time columns, read without the general rule (which gives the same
+// value for it). False for anything else; the caller then uses StrToInt.
+bool TryPlainDigits(std::string_view s, int32_t& value);
+
 std::string IntToStr(int64_t v);
 // printf "%.<digits>d": at least `digits` digits, zero-padded, "-" before a negative value.
 std::string ZeroPad(int64_t v, int digits);
+// The same appended to `out`, for writers of many fields.
+void AppendZeroPadded(std::string& out, int64_t v, int digits);
 
 } // namespace tl

@@ -7,25 +7,6 @@
 namespace tl {
 namespace {
 
-// printf "%.<digits>d" of a small field, appended without a temporary.
-void AppendField(std::string& out, int64_t v, int digits)
-{
-    if (v < 0) {
-        out += '-';
-        v = -v;
-    }
-    char buf[24];
-    int n = 0;
-    do {
-        buf[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    for (int i = n; i < digits; ++i)
-        out += '0';
-    while (n > 0)
-        out += buf[--n];
-}
-
 // Copy(text, from, count) with 1-based `from`: what exists of the range, maybe nothing.
 std::string_view Columns(std::string_view text, size_t from, size_t count)
 {
@@ -37,15 +18,7 @@ std::string_view Columns(std::string_view text, size_t from, size_t count)
 // The usual case, all digits, read without the general integer rule (which gives the same).
 bool AllDigits(std::string_view text, size_t from, size_t count, int32_t& value)
 {
-    int32_t v = 0;
-    for (size_t i = from; i < from + count; ++i) {
-        const unsigned d = static_cast<unsigned char>(text[i]) - '0';
-        if (d > 9)
-            return false;
-        v = v * 10 + static_cast<int32_t>(d);
-    }
-    value = v;
-    return true;
+    return TryPlainDigits(text.substr(from, count), value);
 }
 
 int32_t AfterComma(std::string_view line, int nth)
@@ -63,13 +36,13 @@ int32_t AfterComma(std::string_view line, int nth)
 
 void AppendSrtTime(std::string& out, int32_t ms)
 {
-    AppendField(out, (ms / 3600000) % 60, 2);
+    AppendZeroPadded(out, (ms / 3600000) % 60, 2);
     out += ':';
-    AppendField(out, (ms / 60000) % 60, 2);
+    AppendZeroPadded(out, (ms / 60000) % 60, 2);
     out += ':';
-    AppendField(out, (ms / 1000) % 60, 2);
+    AppendZeroPadded(out, (ms / 1000) % 60, 2);
     out += ',';
-    AppendField(out, ms % 1000, 3);
+    AppendZeroPadded(out, ms % 1000, 3);
 }
 
 std::string MsToSrtTime(int32_t ms)
@@ -93,13 +66,13 @@ void AppendSsaTime(std::string& out, int32_t ms)
     // Rounding the magnitude keeps negative values symmetric with the SRT form.
     const int64_t mag = std::llabs(static_cast<int64_t>(ms));
     const int64_t cs = (ms < 0 ? -1 : 1) * ((mag + 5) / 10);
-    AppendField(out, (cs / 360000) % 60, 1);
+    AppendZeroPadded(out, (cs / 360000) % 60, 1);
     out += ':';
-    AppendField(out, (cs / 6000) % 60, 2);
+    AppendZeroPadded(out, (cs / 6000) % 60, 2);
     out += ':';
-    AppendField(out, (cs / 100) % 60, 2);
+    AppendZeroPadded(out, (cs / 100) % 60, 2);
     out += '.';
-    AppendField(out, cs % 100, 2);
+    AppendZeroPadded(out, cs % 100, 2);
 }
 
 std::string MsToSsaTime(int32_t ms)

@@ -101,6 +101,24 @@ TEST(IntegerText, ZeroPaddedLikePrintf)
     EXPECT_EQ(ZeroPad(-5, 3), "-005");
     EXPECT_EQ(ZeroPad(0, 1), "0");
     EXPECT_EQ(IntToStr(-42), "-42");
+    std::string out = "x";
+    AppendZeroPadded(out, 7, 3);
+    AppendZeroPadded(out, INT32_MIN, 10);
+    EXPECT_EQ(out, "x007-2147483648");
+}
+
+TEST(IntegerText, PlainDigitsAgreeWithTheGeneralRule)
+{
+    for (const char* text : {"0", "07", "0000001050", "2147483647"}) {
+        int32_t fast = -1;
+        ASSERT_TRUE(TryPlainDigits(text, fast)) << text;
+        EXPECT_EQ(fast, StrToInt(text)) << text;
+    }
+    // Everything else is left to the general rule.
+    for (const char* text : {"", " 1", "+1", "-1", "$10", "1a", "2147483648", "00000000001"}) {
+        int32_t v = 0;
+        EXPECT_FALSE(TryPlainDigits(text, v)) << text;
+    }
 }
 
 // The process locale may use a comma (the Qt program sets it from the environment); no number
