@@ -4,7 +4,7 @@
 // header) reads again to the same times, as long as its times fit the written forms.
 #include "FuzzCheck.h"
 #include "platform/Exceptions.h"
-#include "scripts/ChunkedLines.h"
+#include "platform/TextFile.h"
 #include "scripts/Script.h"
 #include "scripts/SrtReader.h"
 #include "scripts/SsaReader.h"

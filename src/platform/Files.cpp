@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/Exceptions.h"
+#include "platform/TextFile.h"
 
 namespace tl {
 
@@ -57,37 +58,18 @@ bool WriteAll(int fd, std::string_view data)
 
 std::string ReadFileBytes(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        RaiseIo(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        RaiseIo(err);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        RaiseIo(EISDIR);
-    }
-    std::string data;
-    if (st.st_size > 0)
-        data.reserve(static_cast<size_t>(st.st_size));
-    char buf[1 << 16];
+    FileChunks file(path);
+    std::string data(file.Size(), '\0');
+    size_t filled = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            RaiseIo(err);
-        }
+        if (filled == data.size())
+            data.resize(data.size() + (1 << 16));   // the file may have grown since
+        const size_t n = file.Read(data.data() + filled, data.size() - filled);
         if (n == 0)
             break;
-        data.append(buf, static_cast<size_t>(n));
+        filled += n;
     }
-    ::close(fd);
+    data.resize(filled);
     return data;
 }
 

@@ -4,7 +4,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
-#include "scripts/ChunkedLines.h"
+#include "platform/TextFile.h"
 #include "scripts/ReadErrors.h"
 #include "scripts/SrtReader.h"
 #include "scripts/SsaReader.h"

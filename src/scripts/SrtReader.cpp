@@ -1,7 +1,7 @@
 #include "scripts/SrtReader.h"
 
 #include "platform/Exceptions.h"
-#include "scripts/ChunkedLines.h"
+#include "platform/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/StringList.h"

@@ -4,7 +4,7 @@
 #include "platform/Files.h"
 #include "platform/StringList.h"
 #include "platform/Strings.h"
-#include "scripts/ChunkedLines.h"
+#include "platform/TextFile.h"
 #include "scripts/ReadErrors.h"
 #include "scripts/ScriptLine.h"
 #include "scripts/TimeText.h"

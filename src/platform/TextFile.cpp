@@ -1,4 +1,4 @@
-#include "scripts/ChunkedLines.h"
+#include "platform/TextFile.h"
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"

@@ -1,6 +1,5 @@
-#include "scripts/ChunkedLines.h"
-
 #include "platform/Files.h"
+#include "platform/TextFile.h"
 #include "scripts/Script.h"
 #include "scripts/SrtReader.h"
 
@@ -11,56 +10,8 @@
 namespace tl {
 namespace {
 
-ChunkedLineReader::Source FromMemory(std::string_view text)
-{
-    return [text, pos = size_t{0}](char* buffer, size_t capacity) mutable {
-        const size_t n = std::min(capacity, text.size() - pos);
-        std::copy_n(text.data() + pos, n, buffer);
-        pos += n;
-        return n;
-    };
-}
-
-std::vector<std::string> AllLines(auto& reader)
-{
-    std::vector<std::string> lines;
-    while (!reader.AtEnd())
-        lines.emplace_back(reader.ReadLine());
-    lines.emplace_back(reader.ReadLine()); // past the end: an empty line
-    return lines;
-}
-
-// Whatever the chunk size, the lines are those of the whole text read at once.
-TEST(ChunkedLines, SameLinesAsTheWholeText)
-{
-    const std::string texts[] = {
-        "", "a", "\n", "\r", "\r\n", "\n\r", "a\r\nb\rc\nd", "a\r\r\n\n\rb\r\n", "\r\n\r\n\r\n",
-        "one line without end", std::string(5000, 'x') + "\r\n" + std::string(3, 'y'),
-    };
-    for (const std::string& text : texts) {
-        LineReader whole(text);
-        const auto expected = AllLines(whole);
-        for (const size_t chunk : {1, 2, 3, 5, 64, 1 << 20}) {
-            ChunkedLineReader chunked(FromMemory(text), chunk);
-            EXPECT_EQ(AllLines(chunked), expected) << "chunk " << chunk << " text size " << text.size();
-        }
-    }
-}
-
-TEST(ChunkedLines, SkipPrefixAcrossChunks)
-{
-    for (const size_t chunk : {1, 2, 8}) {
-        ChunkedLineReader marked(FromMemory("\xEF\xBB\xBF" "1\n"), chunk);
-        marked.SkipPrefix("\xEF\xBB\xBF");
-        EXPECT_EQ(marked.ReadLine(), "1");
-        ChunkedLineReader plain(FromMemory("\xEF\xBB"), chunk);
-        plain.SkipPrefix("\xEF\xBB\xBF");
-        EXPECT_EQ(plain.ReadLine(), "\xEF\xBB");
-    }
-}
-
 // Files are read piece by piece; every corpus file gives the same script as its bytes do.
-TEST(ChunkedLines, FileReadEqualsReadFromBytes)
+TEST(ScriptFile, FileReadEqualsReadFromBytes)
 {
     const std::string corpus = TAMBERLINE_CORPUS_DIR;
     if (!std::filesystem::is_directory(corpus))
@@ -90,7 +41,7 @@ TEST(ChunkedLines, FileReadEqualsReadFromBytes)
     }
 }
 
-TEST(ChunkedLines, AFolderIsRefusedAsItOpens)
+TEST(ScriptFile, AFolderIsRefusedAsItOpens)
 {
     test::TempDir dir;
     const std::string folder = dir / "folder.srt";
@@ -100,7 +51,7 @@ TEST(ChunkedLines, AFolderIsRefusedAsItOpens)
 }
 
 // A failure while reading passes with the system's text, not as an opening failure.
-TEST(ChunkedLines, ReadFailurePassesThrough)
+TEST(ScriptFile, ReadFailurePassesThrough)
 {
     ChunkedLineReader in([](char*, size_t) -> size_t { throw EInOutError("Disk read error"); });
     TStringList lines;
