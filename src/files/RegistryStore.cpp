@@ -516,10 +516,9 @@ TRegistryStore::TRegistryStore(std::string fileName) : fileName_(std::move(fileN
     }
     // The store file must be one we may also rewrite; anything but a plain file (a folder, a
     // FIFO that would never end) is refused the same way.
-    const std::string openError = "Unable to open file \"" + fileName_ + "\"";
     const int fd = ::open(fileName_.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        throw EFOpenError(openError);
+        throw FileOpenError(fileName_);
     struct stat st {};
     std::string text;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -536,7 +535,7 @@ TRegistryStore::TRegistryStore(std::string fileName) : fileName_(std::move(fileN
     }
     ::close(fd);
     if (!ok)
-        throw EFOpenError(openError);
+        throw FileOpenError(fileName_);
     Load(text);
 }
 
@@ -700,7 +699,7 @@ void TRegistryStore::Flush()
     try {
         WriteFileAtomic(fileName_, SaveToText());
     } catch (const EInOutError&) {
-        throw EFCreateError("Unable to create file \"" + fileName_ + "\"");
+        throw FileCreateError(fileName_);
     }
     modified_ = false;
 }

@@ -23,6 +23,16 @@ class EInOutError : public Exception { using Exception::Exception; };
 class EFOpenError : public Exception { using Exception::Exception; };
 // A stream-level failure to create a file: "Unable to create file "%s"".
 class EFCreateError : public Exception { using Exception::Exception; };
+// The stream errors of a named file, as every store reports them.
+inline EFOpenError FileOpenError(const std::string& fileName)
+{
+    return EFOpenError("Unable to open file \"" + fileName + "\"");
+}
+inline EFCreateError FileCreateError(const std::string& fileName)
+{
+    return EFCreateError("Unable to create file \"" + fileName + "\"");
+}
+
 // An index outside a list: "List index (%d) out of bounds".
 class EStringListError : public Exception { using Exception::Exception; };
 // A registry value of the wrong kind.

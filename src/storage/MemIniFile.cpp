@@ -42,9 +42,6 @@ std::string Unquoted(std::string_view value)
     return std::string(value);
 }
 
-std::string OpenErrorText(const std::string& fileName) { return "Unable to open file \"" + fileName + "\""; }
-std::string CreateErrorText(const std::string& fileName) { return "Unable to create file \"" + fileName + "\""; }
-
 } // namespace
 
 TIniSections ParseIniLines(const std::vector<std::string>& lines)
@@ -105,14 +102,14 @@ TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName))
         try {
             text = ReadFileBytes(fileName_);
         } catch (const EInOutError&) {
-            throw EFOpenError(OpenErrorText(fileName_));
+            throw FileOpenError(fileName_);
         }
         sections_ = ParseIniText(text);
     } else {
         try {
             WriteFileAtomic(fileName_, {});
         } catch (const EInOutError&) {
-            throw EFCreateError(CreateErrorText(fileName_));
+            throw FileCreateError(fileName_);
         }
     }
 }
@@ -183,7 +180,7 @@ void TMemIniFile::UpdateFile()
     try {
         WriteFileAtomic(fileName_, JoinIniLines(lines));
     } catch (const EInOutError&) {
-        throw EFCreateError(CreateErrorText(fileName_));
+        throw FileCreateError(fileName_);
     }
     sections_ = ParseIniLines(lines);
 }
