@@ -114,6 +114,13 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
     return r;
 }
 
+std::string_view Columns(std::string_view text, size_t first, size_t count)
+{
+    if (first == 0 || first - 1 >= text.size())
+        return {};
+    return text.substr(first - 1, count);
+}
+
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 bool EndsWith(std::string_view s, std::string_view suffix)

@@ -29,6 +29,10 @@ std::vector<std::string> SplitLines(std::string_view text);
 // was put in). An empty `from` changes nothing.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 
+// The bytes of fixed columns: `count` bytes from the 1-based column `first`; a range past the
+// end gives what exists there, maybe nothing.
+std::string_view Columns(std::string_view text, size_t first, size_t count);
+
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);
 

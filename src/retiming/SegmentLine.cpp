@@ -8,14 +8,6 @@ namespace tl {
 
 namespace {
 
-// Columns are 1-based; a range past the end gives the bytes that exist there.
-std::string_view Columns(std::string_view line, size_t first, size_t count)
-{
-    if (first - 1 >= line.size())
-        return {};
-    return line.substr(first - 1, count);
-}
-
 // Hours wrap at 60 in the time text, so the magnitude can be reduced to 60 hours first; that
 // keeps the magnitude of the most negative shift inside 32 bits.
 std::string ShiftMagnitudeText(int32_t shift)

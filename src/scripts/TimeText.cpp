@@ -1,19 +1,12 @@
 #include "scripts/TimeText.h"
 
 #include "platform/Numbers.h"
+#include "platform/Strings.h"
 
 #include <cstdlib>
 
 namespace tl {
 namespace {
-
-// Copy(text, from, count) with 1-based `from`: what exists of the range, maybe nothing.
-std::string_view Columns(std::string_view text, size_t from, size_t count)
-{
-    if (from - 1 >= text.size())
-        return {};
-    return text.substr(from - 1, count);
-}
 
 // The usual case, all digits, read without the general integer rule (which gives the same).
 bool AllDigits(std::string_view text, size_t from, size_t count, int32_t& value)

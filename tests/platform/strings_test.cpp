@@ -54,6 +54,14 @@ TEST(CaseFolding, SortTableFoldsLatinAndCyrillicCapitals)
     EXPECT_GT(CompareTextAnsi("Z", "_"), 0);                 // "Z" folds to 0x7A, after "_"
 }
 
+TEST(Columns, WhatExistsOfTheRange)
+{
+    EXPECT_EQ(Columns("01:02:03,004", 10, 3), "004");
+    EXPECT_EQ(Columns("01:02", 4, 5), "02");
+    EXPECT_EQ(Columns("01", 3, 2), "");
+    EXPECT_EQ(Columns("01", 0, 2), "");
+}
+
 TEST(ReplaceAll, LeftToRightWithoutRescanning)
 {
     EXPECT_EQ(ReplaceAll("a\\N\\Nb", "\\N", "\r\n"), "a\r\n\r\nb");
