@@ -57,14 +57,43 @@ void TForm1::SetUpTabOrder()
 
 void TForm1::BindHandlers()
 {
-    // Handlers of the scenario, segment and settings commands join this table as they come.
+    TL_BIND(this, OnCreate, Form1Create);
+    TL_BIND(this, OnActivate, Form1Activate);
     TL_BIND(this, OnClose, Form1Close);
+    TL_BIND(this, OnChangeBounds, Form1ChangeBounds);
+    TL_BIND(Notebook1, OnPageChanged, Notebook1PageChanged);
     TL_BIND(DestFilesPage, OnResize, DestFilesPageResize);
+    TL_BIND(CheckListBox1, OnClick, CheckListBox1Click);
+    TL_BIND(AddDestSRTButton, OnClick, AddDestSRTButtonClick);
+    TL_BIND(DeleteDestSRTButton, OnClick, DeleteDestSRTButtonClick);
+    TL_BIND(DeleteDestSRTSafetyClamp, OnChange, DeleteDestSRTSafetyClampChange);
+    TL_BIND(DestSRTNameEdit, OnChange, DestSRTNameEditChange);
+    TL_BIND(DestSRTNameEdit, OnKeyDown, DestSRTNameEditKeyDown);
+    TL_BIND(ListBox1, OnSelectionChange, ListBox1SelectionChange);
     TL_BIND(SegsPage, OnResize, SegsPageResize);
     TL_BIND(ListBox2, OnClick, ListBox2Click);
+    TL_BIND(ListBox2, OnSelectionChange, ListBox2SelectionChange);
+    TL_BIND(Button3, OnClick, Button3Click);
+    TL_BIND(Button4, OnClick, Button4Click);
+    TL_BIND(Button5, OnClick, Button5Click);
+    TL_BIND(Button6, OnClick, Button6Click);
+    TL_BIND(Button7, OnClick, Button7Click);
+    TL_BIND(Button8, OnClick, Button8Click);
+    TL_BIND(Button9, OnClick, Button8Click);
+    TL_BIND(CheckBox3, OnChange, CheckBox3Change);
     TL_BIND(GroupBox3, OnResize, GroupBox3Resize);
+    TL_BIND(ComboBox1, OnChange, ComboBox1Change);
+    TL_BIND(Button1, OnClick, Button1Click);
     TL_BIND(GroupBox4, OnResize, GroupBox4Resize);
+    TL_BIND(LoadReferenceEngSub, OnClick, LoadReferenceEngSubClick);
+    TL_BIND(Button2, OnClick, Button2Click);
+    TL_BIND(CheckBox1, OnChange, CheckBox1Change);
+    TL_BIND(CheckBox2, OnChange, CheckBox2Change);
+    TL_BIND(MemoSSAHeader, OnChange, MemoSSAHeaderChange);
+    TL_BIND_MENU(MenuItemNewProject, MenuItemNewProjectClick);
+    TL_BIND_MENU(MenuItemProjectLoad, MenuItemProjectLoadClick);
     TL_BIND_MENU(MenuItemHelp, MenuItemHelpClick);
+    TL_BIND_MENU(MenuItemExecute, MenuItemExecuteClick);
 }
 
 void TForm1::Form1Close(TObject*, TCloseAction&)

@@ -1,5 +1,9 @@
 #pragma once
-// The developer window: the main window, in which the author edits scenarios.
+// The developer window: the main window, in which the author edits scenarios. One class, its
+// handlers in one source file per concern; the binding table is in DeveloperWindow.cpp.
+#include <cstdint>
+#include <string>
+
 #include "windows/controls/Buttons.h"
 #include "windows/controls/ComboBox.h"
 #include "windows/controls/Containers.h"
@@ -25,7 +29,58 @@ public:
     // Set at the end of the first activation.
     bool FActivated = false;
 
+    // Start-up: creation and first activation (StartUp.cpp).
+    void Form1Create(TObject* Sender);
+    void Form1Activate(TObject* Sender);
     void Form1Close(TObject* Sender, TCloseAction& CloseAction);
+
+    // Opening a scenario and filling the window from it (ScenarioOpening.cpp).
+    void Prepare();
+    void ProjectOpen(const std::string& FileName);
+    void RefillProjectForms();
+    void RefillRipForms();
+    void RefillDestFileForms();
+    void MenuItemNewProjectClick(TObject* Sender);
+    void MenuItemProjectLoadClick(TObject* Sender);
+    void MenuItemExecuteClick(TObject* Sender);
+    void Notebook1PageChanged(TObject* Sender);
+    void ListBox1SelectionChange(TObject* Sender, bool User);
+
+    // Scenario settings, the output-file name and the safety catch (ScenarioSettings.cpp).
+    void MemoSSAHeaderChange(TObject* Sender);
+    void CheckBox3Change(TObject* Sender);
+    void DeleteDestSRTSafetyClampChange(TObject* Sender);
+    void DestSRTNameEditChange(TObject* Sender);
+    void DestSRTNameEditKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+
+    // Program settings and the window geometry in the configuration (ProgramSettings.cpp).
+    void CheckBox1Change(TObject* Sender);
+    void CheckBox2Change(TObject* Sender);
+    void Form1ChangeBounds(TObject* Sender);
+
+    // The output-file list (OutputFiles.cpp).
+    void AddDestSRTButtonClick(TObject* Sender);
+    void DeleteDestSRTButtonClick(TObject* Sender);
+
+    // The source and reference phrase lists and the segment selection (PhraseLists.cpp).
+    void ComboBox1Change(TObject* Sender);
+    void CheckListBox1Click(TObject* Sender);
+    void LoadReferenceEngSubClick(TObject* Sender);
+    void LoadRefSub(const std::string& FileName);
+    void ListBox2SelectionChange(TObject* Sender, bool User);
+    void RepaintSelectedSegs();
+    void FlushSegs();
+
+    // The segment commands and their value check (SegmentCommands.cpp).
+    bool ValuesValid();
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void Button4Click(TObject* Sender);
+    void Button5Click(TObject* Sender);
+    void Button6Click(TObject* Sender);
+    void Button7Click(TObject* Sender);
+    void Button8Click(TObject* Sender);
 
     // Two group boxes side by side with a 2-pixel gap and margin, reaching to 2 pixels above
     // the page's bottom.

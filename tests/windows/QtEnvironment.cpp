@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "scripts/Script.h"
+#include "storage/Config.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
 #include "windows/ProgressWindow.h"
 
 namespace tl::test {
+
+// Cfg on "Tamberline.cfg" in `dir`, as start-up opens it beside the program file.
+void OpenConfigIn(const TempDir& dir);
+
 namespace {
 
 int argc = 1;
@@ -26,20 +32,59 @@ public:
         InitForm2Resources();
         InitForm3Resources();
         MainUnitInit();
+        processDir_ = std::make_unique<TempDir>();
+        OpenConfigIn(*processDir_);
     }
     void TearDown() override
     {
         DestroyTopLevelWindows();
+        ResetGlobals();
+        processDir_.reset();
         delete app_;
         app_ = nullptr;
     }
     QApplication* app_ = nullptr;
+    std::unique_ptr<TempDir> processDir_;
 };
 
 QtEnvironment* const environment =
     static_cast<QtEnvironment*>(::testing::AddGlobalTestEnvironment(new QtEnvironment));
 
 } // namespace
+
+void OpenConfigIn(const TempDir& dir)
+{
+    Cfg.reset();
+    InitConfig(dir / "tamberline");
+}
+
+void ResetGlobals()
+{
+    Project.reset();
+    SrcScript.reset();
+    RefScript.reset();
+    Cfg.reset();
+    ActiveForm = nullptr;
+    ParamDir.clear();
+    ProjectFileName.clear();
+    PureSrtOutput = false;
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form4 = nullptr;
+}
+
+ScratchWorld::ScratchWorld()
+{
+    ResetGlobals();
+    OpenConfigIn(dir_);
+}
+
+ScratchWorld::~ScratchWorld()
+{
+    ResetGlobals();
+    // Windows made later in the process still find a configuration.
+    OpenConfigIn(*environment->processDir_);
+}
 
 QApplication& App() { return *environment->app_; }
 
