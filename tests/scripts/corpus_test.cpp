@@ -48,8 +48,9 @@ const Outcome kCorpus[] = {
     {"ass/libass-tests_effect-delay.ass", 12, false, nullptr},
     {"ass/libass-tests_shiftjis.ass", 1, false, nullptr},
     {"ass/libass-tests_zero-area.ass", 4, false, nullptr},
-    // Two-digit hours: the minutes columns hold ":0".
-    {"ass/mantas-subtitles_ass_different_format3.ass", kRefused, true, "\":0\" is an invalid integer"},
+    // Its hours read now, but its events have no first field before Start ("Format: Start, End,
+    // Style, Text"): the end stands where the start is read, the style where the end is.
+    {"ass/mantas-subtitles_ass_different_format3.ass", kRefused, true, "\"S\" is an invalid integer"},
     {"ssa/jellyfin_example.ssa", 1, false, nullptr},
     {"ssa/subtitleedit_seconv_test.ssa", 3, false, nullptr},
     {"ssa/libass-tests_ssa-alpha.ass", 5, false, nullptr},
@@ -74,7 +75,8 @@ const Outcome kCorpus[] = {
     {"bad/exoplayer_ssa_invalid_timecodes.ass", kRefused, true, "\"I\" is an invalid integer"},
     {"bad/exoplayer_ssa_overlapping_timecodes.ass", kRefused, true, "\"F\" is an invalid integer"},
     {"bad/exoplayer_ssa_typical_utf16le.ass", kRefused, false, "Файл %s\r\nНе найдена сигнатура [Events]"},
-    {"bad/astisub_example-in-carriage-return.ssa", kRefused, true, "\":0\" is an invalid integer"},
+    // Two-digit hours, CR line ends, three fraction digits of which two are read.
+    {"bad/astisub_example-in-carriage-return.ssa", 3, false, nullptr},
     {"bad/subsrt_sample.ssa", kRefused, false, "Файл %s\r\nНе найдена сигнатура [Events]"},
     {"bad/gaupol_ass.ass", kRefused, true, "\"-\" is an invalid integer"},
 };

@@ -166,6 +166,30 @@ TEST(SsaReader, HeaderAndEvents)
     EXPECT_EQ(s->PhraseText(0), "Hi, you");
 }
 
+// Converters write two-digit hours, and the writer prints them from ten hours on.
+TEST(SsaReader, HoursOfAnyWidth)
+{
+    EXPECT_EQ(ReadPhrases("a.ass", std::string(kHeader)
+                                       + "Dialogue: 0,00:00:01.50,00:00:03.00,Default,,0,0,0,,two digits\n"
+                                         "Dialogue: 0,9:59:59.00,10:00:01.00,Default,,0,0,0,,across ten\n"
+                                         "Dialogue: 0,123:00:00.00,123:00:00.50,Default,,0,0,0,,far\n"),
+              (std::vector<Phrase>{
+                  {1500, 1500, "Dialogue: 0,00:00:01.50,00:00:03.00,Default,,0,0,0,,two digits"},
+                  {35999000, 2000, "Dialogue: 0,9:59:59.00,10:00:01.00,Default,,0,0,0,,across ten"},
+                  {442800000, 500, "Dialogue: 0,123:00:00.00,123:00:00.50,Default,,0,0,0,,far"}}));
+
+    // A negative time stays refused in the wide form, and so does one past 32 bits.
+    const std::string negative = "Dialogue: 0,00:-1:00.00,00:00:01.00,Default,,0,0,0,,x";
+    EXPECT_EQ(test::MessageOf<Exception>(
+                  [&] { TSrtScript::CreateFromBytes("a.ass", kHeader + negative + "\n"); }),
+              "Файл a.ass\r\nНеверный формат времени в строке 6 :\r\n" + negative);
+    EXPECT_EQ(test::MessageOf<EConvertError>([] {
+                  TSrtScript::CreateFromBytes(
+                      "a.ass", std::string(kHeader) + "Dialogue: 0,596:00:00.00,600:00:00.00,,,,,,,x\n");
+              }),
+              "\"600:00:00.00\" is an invalid integer");
+}
+
 TEST(SsaReader, Shapes)
 {
     const struct {

@@ -99,14 +99,60 @@ TEST(TimeText, SsaTimeToMsReadsHundredths)
         {"no range check", 4500000, "0:75:00.00"},
         {"widest decimal fields", 38439990, "9:99:99.99"},
         {"radix marks", 33315150, "9:$F:$F.$F"},
+        {"negative minutes", -60000, "0:-1:00.00"},
+        // Hours are every digit before the first colon.
+        {"two-digit hours", 1500, "00:00:01.50"},
+        {"ten hours", 36000000, "10:00:00.00"},
+        {"three-digit hours", 442800000, "123:00:00.00"},
+        {"leading zeros", 36000000, "0010:00:00.00"},
+        {"wide hours, three fraction digits", 1500, "00:00:01.509"},
+        {"wide hours, no range check", 4500000, "00:75:00.00"},
+        {"largest time", 2147483640, "596:31:23.64"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SsaTimeToMs(c.text), c.ms) << c.name;
-    // Every time a file can hold comes back as the same text.
-    for (const char* text : {"0:00:01.50", "9:59:59.99", "0:00:00.00", "3:14:15.92"})
+
+    const struct {
+        const char* name;
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {"negative hours", "-1:00:00.00", "\"-\" is an invalid integer"},
+        {"blank before the hours", " 10:00:00.00", "\" \" is an invalid integer"},
+        {"hours not ended by a colon", "10.00:00.00", "\".0\" is an invalid integer"},
+        {"minutes that are no number", "10:0x:00.00", "\"0x\" is an invalid integer"},
+        {"fraction missing", "10:00:00", "\"\" is an invalid integer"},
+        {"past 32 bits", "596:31:23.65", "\"596:31:23.65\" is an invalid integer"},
+        {"hours past 32 bits", "99999999999:00:00.00", "\"99999999999\" is an invalid integer"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(test::MessageOf<EConvertError>([&] { SsaTimeToMs(c.text); }), c.message) << c.name;
+}
+
+// Whatever MsToSsaTime writes reads back, to the hundredth, up to the hour where texts wrap.
+TEST(TimeText, SsaTimeTextsReadBack)
+{
+    const struct {
+        const char* name;
+        int32_t ms;
+        int32_t readBack;
+    } cases[] = {
+        {"zero", 0, 0},
+        {"one millisecond", 1, 0},
+        {"last hundredth of one-digit hours", 35999990, 35999990},
+        {"ten hours", 36000000, 36000000},
+        {"rounds up into ten hours", 35999995, 36000000},
+        {"largest SRT hour", 215999990, 215999990},
+    };
+    for (const auto& c : cases) {
+        const std::string text = MsToSsaTime(c.ms);
+        EXPECT_EQ(SsaTimeToMs(text), c.readBack) << c.name;
+        EXPECT_EQ(SsaLineEnd("Dialogue: 0," + text + "," + text + ",Default,,0,0,0,,x"), c.readBack)
+            << c.name;
+    }
+    for (const char* text : {"0:00:01.50", "9:59:59.99", "0:00:00.00", "3:14:15.92", "10:00:00.00",
+                             "59:59:59.99"})
         EXPECT_EQ(MsToSsaTime(SsaTimeToMs(text)), text);
-    EXPECT_EQ(test::MessageOf<EConvertError>([] { SsaTimeToMs("00:00:01.50"); }),
-              "\":0\" is an invalid integer");
 }
 
 TEST(TimeText, SsaLineTimes)
@@ -119,6 +165,8 @@ TEST(TimeText, SsaLineTimes)
         {"dialogue", "Dialogue: Marked=0,0:00:01.50,0:00:03.00,Default", 1500, 3000},
         {"ten characters taken", "Dialogue: 0,0:00:01.509,0:00:03.001,Default", 1500, 3000},
         {"times at the end", "Dialogue: 0,0:00:01.00,0:00:02.00", 1000, 2000},
+        {"two-digit hours", "Dialogue: 0,00:00:01.50,10:00:03.00,Default,,0,0,0,,x", 1500, 36003000},
+        {"three-digit hours at the end", "Dialogue: 0,99:00:00.00,100:00:00.00", 356400000, 360000000},
         {"no comma", "[Events]", 0, 0},
         {"one comma", "Dialogue: 0,0:00:04.00", 4000, 0},
     };
@@ -130,6 +178,9 @@ TEST(TimeText, SsaLineTimes)
               "\" \" is an invalid integer");
     EXPECT_EQ(test::MessageOf<EConvertError>([] { SsaLineEnd("Dialogue: 0,0:00:01.00,Invalid"); }),
               "\"I\" is an invalid integer");
+    // An empty start field: the one-column reading meets the next comma, as it always has.
+    EXPECT_EQ(test::MessageOf<EConvertError>([] { SsaLineStart("Dialogue: 0,,10:00:00.00,x"); }),
+              "\",\" is an invalid integer");
 }
 
 // QApplication sets the process locale from the environment; time texts must not follow it.
