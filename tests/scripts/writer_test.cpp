@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 
 #include <sys/resource.h>
@@ -93,6 +94,26 @@ TEST(Writer, SaveAsSsa)
               script->FHeader + "\n"
                   "Dialogue: Marked=0,0:00:01.05,0:00:01.50,Default,,0000,0000,0000,,Hi\\Nthere\n"
                   "Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,,a,b\n");
+}
+
+// Start and duration each fit 32 bits; the end they make is added wide, never wrapped.
+TEST(Writer, EndsPastThirtyTwoBits)
+{
+    test::TempDir dir;
+    auto script = TSrtScript::CreateNew(dir / "far.srt");
+    script->Add(MakeScriptLine(2099979000, 99999000, ",,,,,,,,,far"));
+    script->Add(MakeScriptLine(INT32_MAX, INT32_MAX, ",,,,,,,,,widest"));
+    script->Save();
+    EXPECT_EQ(test::ReadFile(dir / "far.srt"),
+              "1\n43:19:39,000 --> 11:06:18,000\nfar\n\n"
+              "2\n56:31:23,647 --> 53:02:47,294\nwidest\n");
+
+    script->FHeader = "[Events]\r\nFormat: Marked, Start, End, Text";
+    script->Save();
+    EXPECT_EQ(test::ReadFile(dir / "far.ssa"),
+              script->FHeader + "\n"
+                  "Dialogue: Marked=0,43:19:39.00,11:06:18.00,Default,,0000,0000,0000,,far\n"
+                  "Dialogue: Marked=0,56:31:23.65,53:02:47.29,Default,,0000,0000,0000,,widest\n");
 }
 
 TEST(Writer, EmptyScripts)
