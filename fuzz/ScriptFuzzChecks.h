@@ -1,7 +1,8 @@
 #pragma once
 // What every script read from outside bytes must satisfy, shared by the reader fuzzers: no
-// negative time in any line, and a script written back (as SRT, and as SSA when it has a
-// header) reads again to the same times, as long as its times fit the written forms.
+// negative time in any line, no phrase that ends past 32 bits (the writers add start and
+// duration), and a script written back (as SRT, and as SSA when it has a header) reads again
+// to the same times, as long as its times fit the written forms.
 #include "FuzzCheck.h"
 #include "platform/Exceptions.h"
 #include "platform/TextFile.h"
@@ -19,9 +20,8 @@
 
 namespace tl::fuzz {
 
-// Hours wrap at 60 in SRT texts; SSA texts hold one hour digit.
-constexpr int64_t kSrtTimeLimit = 216000000;
-constexpr int64_t kSsaTimeLimit = 36000000;
+// Hours wrap at 60 in both time texts; below that an SSA text holds hours of any width.
+constexpr int64_t kTimeTextLimit = 216000000;
 
 inline void RequireSameTimes(const TSrtScript& a, const TSrtScript& b)
 {
@@ -42,11 +42,12 @@ inline void CheckScript(const TSrtScript& script)
         FUZZ_CHECK(start >= 0 && duration >= 0);
         lastEnd = std::max(lastEnd, int64_t{start} + duration);
     }
-    if (lastEnd < kSrtTimeLimit) {
+    FUZZ_CHECK(lastEnd <= INT32_MAX);
+    if (lastEnd < kTimeTextLimit) {
         const auto again = TSrtScript::CreateFromBytes("again.srt", FormatSrtFile(script));
         RequireSameTimes(script, *again);
     }
-    if (!script.FHeader.empty() && lastEnd < kSsaTimeLimit) {
+    if (!script.FHeader.empty() && lastEnd < kTimeTextLimit) {
         const auto again = TSrtScript::CreateFromBytes("again.ssa", FormatSsaFile(script.FHeader, script));
         FUZZ_CHECK(again->FHeader == script.FHeader);
         RequireSameTimes(script, *again);

@@ -1,5 +1,6 @@
 #include "retiming/Build.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -65,7 +66,9 @@ void MapSegment(const std::string& line, const TSrtScript& source, TSrtScript& o
         MappedPhrase mapped;
         // A hand-edited line can move a phrase before zero or past 32 bits; no internal
         // line can hold that, so the build refuses it instead of writing a broken time.
-        if (!MapPhrase(seg, start, duration, mapped))
+        // A start and a duration that each fit can still end past the range.
+        if (!MapPhrase(seg, start, duration, mapped)
+            || int64_t{mapped.start} + mapped.duration > INT32_MAX)
             RaiseError("Сегмент \"" + line + "\" переносит фразу со стартом " +
                        MsToSrtTime(start) + " за пределы допустимого времени.");
         output.Add(MakeScriptLine(mapped.start, mapped.duration, LineFields(phrase)));

@@ -1,8 +1,10 @@
 #include "scripts/TimeText.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Numbers.h"
 #include "platform/Strings.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace tl {
@@ -22,12 +24,35 @@ int32_t AfterComma(std::string_view line, int nth)
         if (pos == std::string_view::npos)
             return 0;
     }
-    return SsaTimeToMs(line.substr(pos + 1, 10));
+    // The rest of the line: the time text reads only as far as its hours need.
+    return SsaTimeToMs(line.substr(pos + 1));
+}
+
+size_t LeadingDigits(std::string_view text)
+{
+    size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9')
+        ++n;
+    return n;
+}
+
+// Minutes, seconds and hundredths at their columns after the last hour digit, which is
+// column 1 of `rest` ("H:MM:SS.cc"), in milliseconds.
+int64_t MinutesOnward(std::string_view rest)
+{
+    int32_t m, s, cs;
+    if (rest.size() < 10 || !AllDigits(rest, 2, 2, m) || !AllDigits(rest, 5, 2, s)
+        || !AllDigits(rest, 8, 2, cs)) {
+        m = StrToInt(Columns(rest, 3, 2));
+        s = StrToInt(Columns(rest, 6, 2));
+        cs = StrToInt(Columns(rest, 9, 2));
+    }
+    return (int64_t{m} * 60 + s) * 1000 + int64_t{cs} * 10;
 }
 
 } // namespace
 
-void AppendSrtTime(std::string& out, int32_t ms)
+void AppendSrtTime(std::string& out, int64_t ms)
 {
     AppendZeroPadded(out, (ms / 3600000) % 60, 2);
     out += ':';
@@ -54,10 +79,10 @@ int32_t SrtTimeToMs(std::string_view text)
     return ((h * 60 + m) * 60 + s) * 1000 + f;
 }
 
-void AppendSsaTime(std::string& out, int32_t ms)
+void AppendSsaTime(std::string& out, int64_t ms)
 {
     // Rounding the magnitude keeps negative values symmetric with the SRT form.
-    const int64_t mag = std::llabs(static_cast<int64_t>(ms));
+    const int64_t mag = std::llabs(ms);
     const int64_t cs = (ms < 0 ? -1 : 1) * ((mag + 5) / 10);
     AppendZeroPadded(out, (cs / 360000) % 60, 1);
     out += ':';
@@ -92,15 +117,23 @@ bool TrySrtTimeToMs(std::string_view text, int32_t& ms)
 
 int32_t SsaTimeToMs(std::string_view text)
 {
-    int32_t h, m, s, cs;
-    if (text.size() >= 10 && AllDigits(text, 0, 1, h) && AllDigits(text, 2, 2, m)
-        && AllDigits(text, 5, 2, s) && AllDigits(text, 8, 2, cs))
-        return ((h * 60 + m) * 60 + s) * 1000 + cs * 10;
-    h = StrToInt(Columns(text, 1, 1));
-    m = StrToInt(Columns(text, 3, 2));
-    s = StrToInt(Columns(text, 6, 2));
-    cs = StrToInt(Columns(text, 9, 2));
-    return ((h * 60 + m) * 60 + s) * 1000 + cs * 10;
+    // Several converters write two-digit hours, and MsToSsaTime prints them from ten hours on:
+    // hours are all the digits before the first ":", and the rest follows that colon as it
+    // follows a one-digit hour. Any other text keeps the one-column reading.
+    const size_t hourDigits = LeadingDigits(text);
+    if (hourDigits < 2 || hourDigits == text.size() || text[hourDigits] != ':') {
+        int32_t h;
+        if (!AllDigits(text, 0, 1, h))
+            h = StrToInt(Columns(text, 1, 1));
+        return static_cast<int32_t>(int64_t{h} * 3600000 + MinutesOnward(text));
+    }
+    const int64_t h = StrToInt(text.substr(0, hourDigits));
+    const int64_t ms = h * 3600000 + MinutesOnward(text.substr(hourDigits - 1));
+    // No internal line holds a time past 32 bits.
+    if (ms > INT32_MAX)
+        throw EConvertError("\"" + std::string(text.substr(0, hourDigits + 9))
+                            + "\" is an invalid integer");
+    return static_cast<int32_t>(ms);
 }
 
 int32_t SsaLineStart(std::string_view line) { return AfterComma(line, 1); }

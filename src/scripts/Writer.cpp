@@ -12,11 +12,8 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// End of a phrase in 32-bit arithmetic, as the stored times have always been added.
-int32_t EndOf(int32_t start, int32_t duration)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(duration));
-}
+// Start and duration each fit 32 bits, their sum need not.
+int64_t EndOf(int32_t start, int32_t duration) { return int64_t{start} + duration; }
 
 bool IsBlank(std::string_view s) { return Trim(s).empty(); }
 
@@ -51,7 +48,7 @@ size_t TotalSize(const TStringList& lines)
 
 } // namespace
 
-void AppendSsaDialogue(std::string& out, std::string_view fields, int32_t start, int32_t end)
+void AppendSsaDialogue(std::string& out, std::string_view fields, int64_t start, int64_t end)
 {
     std::array<std::string_view, 10> f{};
     size_t from = 0;
@@ -121,7 +118,7 @@ std::string FormatSrtFile(const TStringList& lines)
     for (int i = 0; i < count; ++i) {
         const std::string& line = lines.Get(i);
         const int32_t start = LineStart(line);
-        const int32_t end = EndOf(start, LineDuration(line));
+        const int64_t end = EndOf(start, LineDuration(line));
         out += std::to_string(i + 1);
         out += '\n';
         AppendSrtTime(out, start);

@@ -195,6 +195,8 @@ TEST(BuildFailureTest, EveryFailureStopsWithItsMessage)
     const std::string beforeZero = MakeSegmentLine(1000, 10000, -2000, 1, "a.srt");
     // T2 of 99 hours: a time text the build reads, though printing wraps hours at 60.
     const std::string past32Bits = "00:00:00,000..99:00:00,000, +00:00:00,000, x9.99999,  \xE8\xE7: far.srt";
+    // Start and duration each fit 32 bits under it; the phrase's end does not.
+    const std::string endPast32Bits = "00:00:00,000..99:00:00,000, +00:00:00,000, x9.99990,  \xE8\xE7: long.srt";
 
     struct Case {
         const char* name;
@@ -311,6 +313,17 @@ TEST(BuildFailureTest, EveryFailureStopsWithItsMessage)
                     " за пределы допустимого времени.";
          },
          {}},
+        {"phrase ending past 32 bits",
+         [&](Workspace& w) {
+             w.File("long.srt", "1\n58:20:00,000 --> 61:06:40,000\nlong\n");
+             w.Outputs({"A.srt"});
+             w.Segments("A.srt", {endPast32Bits});
+         },
+         [&](const Workspace&) {
+             return "Сегмент \"" + endPast32Bits +
+                    "\" переносит фразу со стартом 58:20:00,000 за пределы допустимого времени.";
+         },
+         {}},
     };
 
     for (const Case& c : cases) {
@@ -328,6 +341,24 @@ TEST(BuildFailureTest, EveryFailureStopsWithItsMessage)
         EXPECT_EQ(std::filesystem::is_directory(w.Out()), c.outputFolderExists);
         EXPECT_EQ(ListFolder(w.Out()), c.outputFolder);
     }
+}
+
+// Ten hours and more print with two hour digits, and the program reads its own output back.
+TEST_F(BuildTest, SsaOutputPastTenHoursReadsBack)
+{
+    ws.File("s.ass", Ass("late", {"Dialogue: 0,9:59:58.00,10:00:02.50,Default,,0,0,0,,Across ten",
+                                  "Dialogue: 0,00:00:01.00,00:00:02.00,Default,,0,0,0,,Early"}));
+    ws.Outputs({"o.srt"});
+    ws.Segments("o.srt", {MakeSegmentLine(0, 36000000, 3600000, 1, "s.ass")});
+    ASSERT_TRUE(ws.Build()) << (ws.ui.messages.empty() ? "" : ws.ui.messages[0].second);
+    const std::string out = ReadFile(ws.Out("o.ssa"));
+    EXPECT_NE(out.find("Dialogue: 0,10:59:58.00,11:00:02.50,Default,"), std::string::npos) << out;
+
+    const auto again = TSrtScript::Create(ws.Out("o.ssa"));
+    ASSERT_EQ(again->Count(), 2);
+    EXPECT_EQ(LineStart(again->Get(0)), 3601000);
+    EXPECT_EQ(LineStart(again->Get(1)), 39598000);
+    EXPECT_EQ(LineDuration(again->Get(1)), 4500);
 }
 
 TEST_F(BuildTest, ErrorInTheSecondSegmentLeavesNoFileOfThatOutput)
