@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "QtEnvironment.h"
+#include "ScenarioWorld.h"
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
@@ -537,6 +539,92 @@ TEST_F(SegmentCommands, EachResetClearsTheMarksAndHighlightsOfItsOwnList)
     Click(form->Button2);
     EXPECT_EQ(Marked(form->RefSubCheckBox), std::vector<int>{});
     EXPECT_EQ(Highlighted(form->RefSubCheckBox), std::vector<int>{});
+}
+
+// ---- The whole path of an author ----
+
+class AuthorMakesAScenario : public test::ScenarioWorld {
+protected:
+    void SetUp() override
+    {
+        ScenarioWorld::SetUp();
+        progress = std::make_unique<TForm3>();
+        Form3 = progress.get();
+    }
+    void TearDown() override
+    {
+        Form3 = nullptr;
+        ScenarioWorld::TearDown();
+    }
+    // Focuses the row, as the keyboard does, and toggles its tick with the space bar.
+    static void Tick(TCheckListBox* list, int row)
+    {
+        list->setFocus();
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_TRUE(list->Checked(row)) << row;
+    }
+    static void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers keys = {})
+    {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, rect.center());
+    }
+    std::unique_ptr<TForm3> progress;
+};
+
+TEST_F(AuthorMakesAScenario, FromAnEmptyFolderToTheBuiltFile)
+{
+    Put("src.srt", kSource);
+    Put("ref.srt", kReference);
+    ShowWindow();
+    Message seen;
+    CloseMessagesInto(seen);
+
+    const std::string scenario = world / "ep.tlx";
+    FileDialogHook::SetNextAnswer(scenario);
+    form->MenuItemNewProject->trigger();
+    ASSERT_NE(Project, nullptr);
+    form->Notebook1->SetPageIndex(0);
+    ASSERT_EQ(form->CheckListBox1->Count(), 2);
+    Tick(form->CheckListBox1, form->CheckListBox1->IndexOf("src.srt"));
+    form->DestSRTNameEdit->setFocus();
+    QTest::keyClicks(form->DestSRTNameEdit, "ep_bd.srt");
+    QTest::mouseClick(form->AddDestSRTButton, Qt::LeftButton);
+    ASSERT_EQ(form->ListBox1->Items(), std::vector<std::string>{"ep_bd.srt"});
+    ClickRow(form->ListBox1, 0);
+
+    form->Notebook1->SetPageIndex(1);
+    ASSERT_EQ(form->Notebook1->PageIndex(), 1);
+    emit form->ComboBox1->activated(form->ComboBox1->IndexOf("src.srt"));
+    ASSERT_EQ(form->CheckListBox2->Count(), 4);
+    FileDialogHook::SetNextAnswer(world / "ref.srt");
+    QTest::mouseClick(form->LoadReferenceEngSub, Qt::LeftButton);
+    ASSERT_EQ(form->RefSubCheckBox->Count(), 3);
+
+    // "One" (1 s, 2 s long) onto "Dos" (5 s, 4 s long).
+    Tick(form->CheckListBox2, 0);
+    Tick(form->RefSubCheckBox, 1);
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    // "Two" and "Three" (5 s to 6.499 s) onto "Tres" (12 s to 23.999 s).
+    ClickRow(form->CheckListBox2, 1);
+    ClickRow(form->CheckListBox2, 2, Qt::ShiftModifier);
+    ClickRow(form->RefSubCheckBox, 2);
+    QTest::mouseClick(form->Button8, Qt::LeftButton);
+
+    const std::string byMarks = Seg("00:00:01,000..00:00:03,000, +00:00:04,000, x2.00000", "src.srt");
+    const std::string byHighlights = Seg("00:00:05,000..00:00:06,499, +00:00:07,000, x8.00467", "src.srt");
+    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{byMarks, byHighlights}));
+    EXPECT_EQ(OnDisk(scenario).ReadStr("Rip/ep_bd.srt"), byMarks + "/" + byHighlights);
+
+    form->MenuItemExecute->trigger();
+    test::Pump();
+    EXPECT_EQ(seen.count, 0) << seen.caption;
+    // Made by hand: One moved by 4 s and doubled; Two and Three from 12 s on, stretched by
+    // 8.00467 and truncated (8004.67 and 4002.335 ms); Four lies in no segment.
+    EXPECT_EQ(ReadFile(world / "ep/ep_bd.srt"),
+              "1\n00:00:05,000 --> 00:00:09,000\nOne\n\n"
+              "2\n00:00:12,000 --> 00:00:20,004\nTwo\n\n"
+              "3\n00:00:20,004 --> 00:00:24,006\nThree\n");
 }
 
 } // namespace
