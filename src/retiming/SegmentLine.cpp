@@ -36,14 +36,25 @@ std::string SegmentTemplateLine(std::string_view source)
     return line;
 }
 
-std::string FormatSegmentScale(long double scale) { return FloatToStrFixed(scale, 5); }
+std::string FormatSegmentScale(long double scale)
+{
+    // A scale typed as "-0" passes the range check; its sign must not reach the line.
+    if (scale == 0)
+        scale = 0;
+    return FloatToStrFixed(scale, 5);
+}
+
+std::string SignedShiftText(int32_t shift)
+{
+    std::string text(1, shift < 0 ? '-' : '+');
+    text.append(ShiftMagnitudeText(shift));
+    return text;
+}
 
 std::string MakeSegmentLine(int32_t t1, int32_t t2, int32_t shift, long double scale,
                             std::string_view source)
 {
-    std::string signedShift(1, shift < 0 ? '-' : '+');
-    signedShift.append(ShiftMagnitudeText(shift));
-    return Assemble(MsToSrtTime(t1), MsToSrtTime(t2), signedShift, scale, source);
+    return Assemble(MsToSrtTime(t1), MsToSrtTime(t2), SignedShiftText(shift), scale, source);
 }
 
 std::string MakeSegmentLineFromTexts(std::string_view t1, std::string_view t2,

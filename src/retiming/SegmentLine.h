@@ -25,7 +25,12 @@ inline constexpr size_t kSegmentSourceColumn = 59;
 std::string SegmentTemplateLine(std::string_view source);
 
 // The scale as the line holds it: fixed notation, five decimals, "." whatever the locale.
+// A negative zero prints as "0.00000": an eighth byte would move the source name off byte 59.
 std::string FormatSegmentScale(long double scale);
+
+// The shift as columns 29-41 hold it: "-" for a negative shift, "+" otherwise, then the SRT
+// time text of its magnitude.
+std::string SignedShiftText(int32_t shift);
 
 // A line from millisecond values: T1, T2 and the shift's magnitude as SRT time texts, the
 // sign "-" for a negative shift and "+" otherwise.

@@ -1,16 +1,208 @@
 // The segment commands: the value check, segments from typed values, marks and highlights.
 #include "windows/DeveloperWindow.h"
 
-namespace tl {
+#include <algorithm>
+#include <string>
+#include <string_view>
 
-bool TForm1::ValuesValid() { return false; }
-void TForm1::Button1Click(TObject*) {}
-void TForm1::Button2Click(TObject*) {}
-void TForm1::Button3Click(TObject*) {}
-void TForm1::Button4Click(TObject*) {}
-void TForm1::Button5Click(TObject*) {}
-void TForm1::Button6Click(TObject*) {}
-void TForm1::Button7Click(TObject*) {}
-void TForm1::Button8Click(TObject*) {}
+#include "platform/Numbers.h"
+#include "retiming/SegmentFromMarks.h"
+#include "retiming/SegmentLine.h"
+#include "retiming/ValueCheck.h"
+#include "scripts/Script.h"
+#include "windows/MainUnit.h"
+#include "windows/MessageWindow.h"
+
+namespace tl {
+namespace {
+
+constexpr const char* kWhatCaption = "Ась?..";
+constexpr const char* kNoSegmentToChange = "Куда их применять, сегмент-то не выбран...";
+constexpr const char* kNoSegmentToDelete = "Выбери сначала сегмент, кудасай.";
+
+void Message(std::string_view caption, std::string_view text)
+{
+    ShowMessageWindow(std::string(caption), std::string(text));
+}
+
+PhraseTimes PhraseAt(const TScript& script, int index)
+{
+    const std::string_view line = script.Get(index);
+    return {LineStart(line), LineDuration(line)};
+}
+
+MarkedRows CheckedRows(const TCheckListBox& list)
+{
+    MarkedRows rows;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Checked(i))
+            rows.Add(i);
+    return rows;
+}
+
+// Row i shows phrase i, so the highlighted rows name the phrases; no script, no phrases.
+HighlightedSpan HighlightedPhrases(const TCheckListBox& list, const TScript* script)
+{
+    HighlightedSpan span;
+    if (script == nullptr)
+        return span;
+    const int rows = std::min(script->Count(), list.Count());
+    for (int i = 0; i < rows; ++i)
+        if (list.Selected(i))
+            span.Add(PhraseAt(*script, i));
+    return span;
+}
+
+void ClearChecks(TCheckListBox& list)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Checked(i))
+            list.SetChecked(i, false);
+}
+
+} // namespace
+
+bool TForm1::ValuesValid()
+{
+    const ValueCheckResult check =
+        CheckSegmentValues(T1Edit->Text(), T2Edit->Text(), ShEdit->Text(), ScEdit->Text());
+    if (check.shiftNormalised)
+        ShEdit->SetText(check.shift);
+    if (check.Passed())
+        return true;
+    Message(kValueCheckCaption, check.message);
+    return false;
+}
+
+void TForm1::Button1Click(TObject*)
+{
+    ClearChecks(*CheckListBox2);
+    CheckListBox2->SetHighlight({});
+}
+
+void TForm1::Button2Click(TObject*)
+{
+    ClearChecks(*RefSubCheckBox);
+    RefSubCheckBox->SetHighlight({});
+}
+
+void TForm1::Button3Click(TObject*)
+{
+    const MarkedRows source = CheckedRows(*CheckListBox2);
+    const MarkedRows reference = CheckedRows(*RefSubCheckBox);
+    if (!MarkCountsAllowed(source.count, reference.count)) {
+        Message(kMarkCountCaption, MarkCountMessage(source.count, reference.count));
+        return;
+    }
+    const PhraseTimes s1 = PhraseAt(*SrcScript, source.first);
+    const PhraseTimes s2 = source.count == 2 ? PhraseAt(*SrcScript, source.second) : s1;
+    PhraseTimes r1, r2;
+    if (reference.count >= 1)
+        r1 = PhraseAt(*RefScript, reference.first);
+    if (reference.count == 2)
+        r2 = PhraseAt(*RefScript, reference.second);
+    const MarkedSegment seg = SegmentFromMarks(source.count, s1, s2, reference.count, r1, r2);
+
+    if (seg.limit != ScaleLimit::Within) {
+        const LimitMessage message = ScaleLimitMessage(seg.limit);
+        Message(message.caption, message.text);
+        if (seg.limit == ScaleLimit::Refused)
+            return;
+        // Other commands ran during the wait; a failed opening may have left no scenario.
+        if (!Project)
+            return;
+    }
+    const std::string line = MakeSegmentLine(seg.t1, seg.t2, seg.shift, seg.scale, ComboBox1->Text());
+    ListBox2->SetItemIndex(ListBox2->Add(line));
+    FlushSegs();
+
+    // Unticking from code runs no handler of the lists, so nothing more needs to hold them.
+    if (CheckBox3->Checked()) {
+        ClearChecks(*CheckListBox2);
+        ClearChecks(*RefSubCheckBox);
+    }
+}
+
+void TForm1::Button4Click(TObject* Sender)
+{
+    Button3Click(Sender);
+    Button2Click(Sender);
+    Button1Click(Sender);
+}
+
+void TForm1::Button5Click(TObject*)
+{
+    if (!ValuesValid())
+        return;
+    const int selected = ListBox2->ItemIndex();
+    if (selected < 0) {
+        Message(kWhatCaption, kNoSegmentToChange);
+        return;
+    }
+    const std::string old = ListBox2->Item(selected);
+    // The check has passed on this text, so it converts; the line prints the double it holds.
+    const double scale = static_cast<double>(StrToFloat(ScEdit->Text()));
+    const std::string line = MakeSegmentLineFromTexts(T1Edit->Text(), T2Edit->Text(), ShEdit->Text(),
+                                                      scale, SegmentSource(old));
+    ListBox2->Put(selected, line);
+    FlushSegs();
+    RepaintSelectedSegs();
+}
+
+void TForm1::Button6Click(TObject*)
+{
+    const int selected = ListBox2->ItemIndex();
+    if (selected < 0) {
+        Message(kWhatCaption, kNoSegmentToDelete);
+        return;
+    }
+    ListBox2->Delete(selected);
+    FlushSegs();
+}
+
+void TForm1::Button7Click(TObject*)
+{
+    if (!ValuesValid())
+        return;
+    const std::string t1 = T1Edit->Text();
+    const std::string t2 = T2Edit->Text();
+    const std::string shift = ShEdit->Text();
+    const std::string scale = ScEdit->Text();
+    // Selecting the template line fills the edits from it; the typed texts then go back.
+    ListBox2->SetItemIndex(ListBox2->Add(SegmentTemplateLine(ComboBox1->Text())));
+    T1Edit->SetText(t1);
+    T2Edit->SetText(t2);
+    ShEdit->SetText(shift);
+    ScEdit->SetText(scale);
+    Button5Click(nullptr);
+}
+
+void TForm1::Button8Click(TObject* Sender)
+{
+    const HighlightedSpan source = HighlightedPhrases(*CheckListBox2, SrcScript.get());
+    const HighlightedSpan reference = HighlightedPhrases(*RefSubCheckBox, RefScript.get());
+    if (!source.any) {
+        Message(kValueCheckCaption, kNoSourceHighlight);
+        return;
+    }
+    if (!reference.any) {
+        Message(kValueCheckCaption, kNoReferenceHighlight);
+        return;
+    }
+    const SegmentEditTexts texts = EditTextsFromHighlights(source, reference);
+    T1Edit->SetText(texts.t1);
+    T2Edit->SetText(texts.t2);
+    ShEdit->SetText(texts.shift);
+    ScEdit->SetText(texts.scale);
+    if (Sender == Button8)
+        Button7Click(Sender);
+    else
+        Button5Click(Sender);
+    // Whether the command took the values or refused them.
+    if (CheckBox3->Checked()) {
+        CheckListBox2->SetHighlight({});
+        RefSubCheckBox->SetHighlight({});
+    }
+}
 
 } // namespace tl

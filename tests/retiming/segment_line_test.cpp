@@ -51,6 +51,8 @@ TEST(SegmentLineTest, MakesTheLineFromMillisecondValues)
         {"scale rounded to five decimals", 0, 1, 5, 2001.0L / 1999.0L, "x.srt",
          "00:00:00,000..00:00:00,001, +00:00:00,005, x1.00100,  " + kIz + ": x.srt"},
         {"largest scale", 0, 1, 0, 9.9999L, "", "00:00:00,000..00:00:00,001, +00:00:00,000, x9.99990,  " + kIz + ": "},
+        {"negative zero scale keeps the name at byte 59", 0, 1000, 0, -0.0L, "a.srt",
+         "00:00:00,000..00:00:01,000, +00:00:00,000, x0.00000,  " + kIz + ": a.srt"},
         {"most negative shift, hours wrap at 60", 0, 1, std::numeric_limits<int32_t>::min(), 0,
          "s.srt", "00:00:00,000..00:00:00,001, -56:31:23,648, x0.00000,  " + kIz + ": s.srt"},
     };
@@ -69,6 +71,11 @@ TEST(SegmentLineTest, MakesTheLineFromTypedTexts)
         MakeSegmentLineFromTexts("  00:00:01,000 ", "\t00:00:02,999", "+00:00:04,000", 3999.0L / 1999.0L,
                                  " ep 01.srt ");
     EXPECT_EQ(line, "00:00:01,000..00:00:02,999, +00:00:04,000, x2.00050,  " + kIz + ":  ep 01.srt ");
+    // A scale typed as "-0" reaches the line maker with its sign.
+    const std::string zero = MakeSegmentLineFromTexts("00:00:01,000", "00:00:02,000", "+00:00:00,000",
+                                                      -0.0L, "a.srt");
+    EXPECT_EQ(SegmentScaleText(zero), "0.00000");
+    EXPECT_EQ(SegmentSource(zero), "a.srt");
 }
 
 TEST(SegmentLineTest, ValuesRoundTripThroughTheLine)

@@ -1,0 +1,631 @@
+// The segment commands on the real developer window, with real scripts loaded: the segment
+// list and the scenario file after each command, and what each refusal leaves alone.
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QtEnvironment.h"
+#include "ScenarioWorld.h"
+#include "windows/DeveloperWindow.h"
+#include "windows/MainUnit.h"
+#include "windows/MessageWindow.h"
+#include "windows/ProgressWindow.h"
+
+namespace tl {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+// A segment line from its first 51 bytes and its source name (the letters are cp1251 bytes).
+std::string Seg(const std::string& values, const std::string& source)
+{
+    return values + ",  \xE8\xE7: " + source;
+}
+
+const std::string kSegA = Seg("00:00:30,000..00:00:40,000, +00:00:01,000, x1.00000", "src.srt");
+const std::string kSegB = Seg("00:00:50,000..00:01:00,000, -00:00:02,000, x1.00000", "src.srt");
+
+// Source phrases (start, duration): (1000, 2000) (5000, 1000) (6000, 500) (20000, 1000).
+const char* const kSource = "1\n00:00:01,000 --> 00:00:03,000\nOne\n\n"
+                            "2\n00:00:05,000 --> 00:00:06,000\nTwo\n\n"
+                            "3\n00:00:06,000 --> 00:00:06,500\nThree\n\n"
+                            "4\n00:00:20,000 --> 00:00:21,000\nFour\n";
+// Reference phrases: (2000, 3000) (5000, 4000) (12000, 12000).
+const char* const kReference = "1\n00:00:02,000 --> 00:00:05,000\nUno\n\n"
+                               "2\n00:00:05,000 --> 00:00:09,000\nDos\n\n"
+                               "3\n00:00:12,000 --> 00:00:24,000\nTres\n";
+
+struct Shown {
+    std::string caption, text;
+};
+
+class SegmentCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::App();
+        WriteFile(world / "src.srt", kSource);
+        WriteFile(world / "other.srt", kSource);
+        WriteFile(world / "ref.srt", kReference);
+        WriteFile(world / "s.tlx", ScenarioText({kSegA, kSegB}, 0));
+        form = std::make_unique<TForm1>();
+        form->ProjectOpen(world / "s.tlx");
+        form->resize(800, 600);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_EQ(form->Notebook1->PageIndex(), 1);
+        ASSERT_EQ(form->CheckListBox2->Count(), 4);
+        ASSERT_EQ(form->RefSubCheckBox->Count(), 3);
+        test::Pump();
+    }
+    void TearDown() override { form.reset(); }
+
+    // The scenario file as the store writes it; an empty segment list removes its key.
+    std::string ScenarioText(const std::vector<std::string>& segments, int selected,
+                             bool clearSelections = false) const
+    {
+        std::string list;
+        for (const std::string& s : segments)
+            list += (list.empty() ? "" : "/") + s;
+        return std::string("[Root]\nTabIndex=1\nClearSelections=") + (clearSelections ? "1" : "0") +
+               "\nSelectedSourcesList=src.srt\nCurrentDestFile=out.srt\n\n"
+               "[Rip]\nScript List=out.srt\n" + (list.empty() ? "" : "out.srt=" + list + "\n") + "\n"
+               "[out.srt]\nActiveSource=src.srt\nRefSub=" + (world / "ref.srt") +
+               "\nSelectedSeg=" + std::to_string(selected) + "\n";
+    }
+    std::string Scenario() const { return ReadFile(world / "s.tlx"); }
+
+    void Click(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Clicks, answering the one message the click shows; returns what it showed.
+    Shown ClickAnswering(TButton* button)
+    {
+        Shown shown{"(no message)", ""};
+        test::WhenMessageShows([&shown] {
+            shown = {Form2->Caption(), Form2->Memo1->Text()};
+            QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+        });
+        Click(button);
+        test::Pump();
+        return shown;
+    }
+    void TypeValues(const char* t1, const char* t2, const char* shift, const char* scale)
+    {
+        form->T1Edit->SetText(t1);
+        form->T2Edit->SetText(t2);
+        form->ShEdit->SetText(shift);
+        form->ScEdit->SetText(scale);
+    }
+    void Mark(TCheckListBox* list, std::vector<int> rows)
+    {
+        for (int i : rows)
+            list->SetChecked(i, true);
+    }
+    void Highlight(TCheckListBox* list, std::vector<int> rows)
+    {
+        list->SetHighlight({});
+        for (int i : rows)
+            list->SetSelected(i, true);
+    }
+    std::vector<int> Marked(TCheckListBox* list) const
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Checked(i))
+                rows.push_back(i);
+        return rows;
+    }
+    std::vector<int> Highlighted(TCheckListBox* list) const
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Selected(i))
+                rows.push_back(i);
+        return rows;
+    }
+    std::vector<std::string> Edits() const
+    {
+        return {form->T1Edit->Text(), form->T2Edit->Text(), form->ShEdit->Text(), form->ScEdit->Text()};
+    }
+    void CheckClearing()
+    {
+        form->CheckBox3->SetChecked(true);
+        ASSERT_TRUE(form->CheckBox3->Checked());
+    }
+
+    test::ScratchWorld world;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(SegmentCommands, TheOpenedScenarioIsRewrittenUnchanged)
+{
+    EXPECT_EQ(Scenario(), ScenarioText({kSegA, kSegB}, 0));
+    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, kSegB}));
+}
+
+
+// ---- From typed values ----
+
+TEST_F(SegmentCommands, NewByValuesAppendsTheTypedSegmentSelectedAndStoredAtOnce)
+{
+    TypeValues(" 00:00:05,000 ", "00:00:06,000", "00:00:01,000", "1.5");
+    Click(form->Button7);
+    // Appended after later spans: the list is never sorted.
+    const std::string added = Seg("00:00:05,000..00:00:06,000, +00:00:01,000, x1.50000", "src.srt");
+    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, kSegB, added}));
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 2);
+    // The typed texts stay, but for the shift's normal form.
+    EXPECT_EQ(Edits(), (std::vector<std::string>{" 00:00:05,000 ", "00:00:06,000", "+00:00:01,000", "1.5"}));
+    EXPECT_EQ(Scenario(), ScenarioText({kSegA, kSegB, added}, 2));
+    // The highlight follows the new segment: source [5000, 6000), reference [6000, 7500).
+    EXPECT_EQ(Highlighted(form->CheckListBox2), std::vector<int>{1});
+    EXPECT_EQ(Highlighted(form->RefSubCheckBox), std::vector<int>{});
+}
+
+TEST_F(SegmentCommands, NewByValuesWithAnEmptyChooserMakesA58ByteLine)
+{
+    form->ComboBox1->SetText("");
+    TypeValues("00:00:00,000", "00:00:01,000", "+00:00:00,000", "1");
+    Click(form->Button7);
+    const std::string added = Seg("00:00:00,000..00:00:01,000, +00:00:00,000, x1.00000", "");
+    ASSERT_EQ(form->ListBox2->Count(), 3);
+    EXPECT_EQ(form->ListBox2->Item(2), added);
+    EXPECT_EQ(added.size(), 58u);
+    EXPECT_EQ(Scenario(), ScenarioText({kSegA, kSegB, added}, 2));
+}
+
+TEST_F(SegmentCommands, NewByValuesWithANegativeZeroScaleKeepsTheSourceAtByte59)
+{
+    TypeValues("00:00:01,000", "00:00:02,000", "+00:00:00,000", "-0");
+    Click(form->Button7);
+    const std::string added = Seg("00:00:01,000..00:00:02,000, +00:00:00,000, x0.00000", "src.srt");
+    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, kSegB, added}));
+    EXPECT_EQ(Scenario(), ScenarioText({kSegA, kSegB, added}, 2));
+    EXPECT_EQ(form->ScEdit->Text(), "-0");
+}
+
+TEST_F(SegmentCommands, ChangeByValuesRewritesTheSelectedRowAndKeepsItsSourceName)
+{
+    form->ListBox2->SetItemIndex(1);
+    form->ComboBox1->SetText("other.srt");
+    TypeValues("00:00:01,000", "00:00:03,000", "-00:00:01,000", "2");
+    Click(form->Button5);
+    const std::string changed = Seg("00:00:01,000..00:00:03,000, -00:00:01,000, x2.00000", "src.srt");
+    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, changed}));
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 1);
+    EXPECT_EQ(form->ScEdit->Text(), "2");
+    EXPECT_EQ(Scenario(), ScenarioText({kSegA, changed}, 1));
+    // Repainted for the changed line: another source is chosen, so no source row; the
+    // reference span [0, 4000) holds the first reference phrase.
+    EXPECT_EQ(Highlighted(form->CheckListBox2), std::vector<int>{});
+    EXPECT_EQ(Highlighted(form->RefSubCheckBox), std::vector<int>{0});
+}
+
+TEST_F(SegmentCommands, ChangeByValuesWithoutASelectionChecksTheValuesFirst)
+{
+    form->ListBox2->SetItemIndex(-1);
+    const std::string before = Scenario();
+
+    TypeValues("0:00:05,000", "00:00:06,000", "00:00:05,000", "1");
+    Shown shown = ClickAnswering(form->Button5);
+    EXPECT_EQ(shown.caption, "Ошибка!");
+    EXPECT_EQ(shown.text, "0:00:05,000 - неверный формат времени!\n");
+    EXPECT_EQ(form->ShEdit->Text(), "00:00:05,000");
+
+    TypeValues("00:00:05,000", "00:00:06,000", "00:00:05,000", "1");
+    shown = ClickAnswering(form->Button5);
+    EXPECT_EQ(shown.caption, "Ась?..");
+    EXPECT_EQ(shown.text, "Куда их применять, сегмент-то не выбран...\n");
+    EXPECT_EQ(form->ShEdit->Text(), "+00:00:05,000");
+
+    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, kSegB}));
+    EXPECT_EQ(Scenario(), before);
+}
+
+TEST_F(SegmentCommands, EveryValueFaultIsShownAndChangesNeitherTheListNorTheFile)
+{
+    struct Case {
+        const char *t1, *t2, *shift, *scale;
+        std::string text;
+        const char* shiftAfter;
+    };
+    const Case cases[] = {
+        {"00:00:05.000", "00:00:06,000", "+00:00:00,000", "1", "00:00:05.000 - неверный формат времени!",
+         "+00:00:00,000"},
+        {"00:00:05,000", " 0:00:06,000", "+00:00:00,000", "1", " 0:00:06,000 - неверный формат времени!",
+         "+00:00:00,000"},
+        {"00:00:05,000", "00:00:06,000", "00:00:05,00x", "1", "+00:00:05,00x - неверный формат времени!",
+         "00:00:05,00x"},
+        {"-1:00:00,000", "00:00:06,000", "+00:00:00,000", "1", "-1:00:00,000 - неверный формат времени!",
+         "+00:00:00,000"},
+        {"00:00:05,000", "00:00:06,000", "-1:00:00,000", "1", "+-1:00:00,000 - неверный формат времени!",
+         "-1:00:00,000"},
+        {"00:00:05,000", "00:00:06,000", "-00:00:05,001", "1", "Отрицательное начальное время не допускается.",
+         "-00:00:05,001"},
+        {"00:00:05,000", "00:00:06,000", "00:00:01,000", "1,5",
+         "1,5 - неверный формат числа с плавающей запятой!", "+00:00:01,000"},
+        {"00:00:05,000", "00:00:06,000", "00:00:01,000", "x1.00000",
+         "x1.00000 - неверный формат числа с плавающей запятой!", "+00:00:01,000"},
+        {"00:00:05,000", "00:00:06,000", "+00:00:01,000", "9.99991",
+         "Масштаб не должен быть больше 9.9999 или отрицательным!", "+00:00:01,000"},
+    };
+    const std::string before = Scenario();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TypeValues(c.t1, c.t2, c.shift, c.scale);
+        const Shown shown = ClickAnswering(form->Button7);
+        EXPECT_EQ(shown.caption, "Ошибка!");
+        EXPECT_EQ(shown.text, c.text + "\n");
+        EXPECT_EQ(form->ShEdit->Text(), c.shiftAfter);
+        EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, kSegB}));
+        EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+        EXPECT_EQ(Scenario(), before);
+    }
+}
+
+// ---- Deletion ----
+
+TEST_F(SegmentCommands, DeleteRemovesTheSelectedRowAndStoresTheList)
+{
+    form->ListBox2->SetItemIndex(0);
+    Click(form->Button6);
+    EXPECT_EQ(form->ListBox2->Items(), std::vector<std::string>{kSegB});
+    EXPECT_EQ(Scenario(), ScenarioText({kSegB}, 0));
+
+    form->ListBox2->SetItemIndex(-1);
+    const Shown shown = ClickAnswering(form->Button6);
+    EXPECT_EQ(shown.caption, "Ась?..");
+    EXPECT_EQ(shown.text, "Выбери сначала сегмент, кудасай.\n");
+    EXPECT_EQ(form->ListBox2->Items(), std::vector<std::string>{kSegB});
+    EXPECT_EQ(Scenario(), ScenarioText({kSegB}, 0));
+}
+
+TEST_F(SegmentCommands, DeletingTheLastRowStoresAnEmptyListAndABuildStopsAtIt)
+{
+    for (int i = 0; i < 2; ++i) {
+        form->ListBox2->SetItemIndex(0);
+        Click(form->Button6);
+    }
+    EXPECT_EQ(form->ListBox2->Count(), 0);
+    EXPECT_EQ(Scenario(), ScenarioText({}, 0));
+
+    TForm3 progress;
+    Form3 = &progress;
+    ActiveForm = form.get();
+    Shown shown;
+    test::WhenMessageShows([&shown] {
+        shown = {Form2->Caption(), Form2->Memo1->Text()};
+        QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+    });
+    form->MenuItemExecute->trigger();
+    test::Pump();
+    Form3 = nullptr;
+    EXPECT_EQ(shown.caption, "СБОРКА ПРЕРВАНА!");
+    EXPECT_EQ(shown.text, "Не задано ни одного сегмента для файла \"out.srt\"!\n");
+}
+
+// ---- From check marks ----
+
+TEST_F(SegmentCommands, NewByMarksAppendsTheWorkedOutSegment)
+{
+    struct Case {
+        std::vector<int> source, reference;
+        const char* values;
+    };
+    const Case cases[] = {
+        {{0}, {}, "00:00:01,000..00:00:03,000, +00:00:00,000, x1.00000"},
+        {{1, 2}, {0}, "00:00:05,000..00:00:06,500, -00:00:03,000, x1.00000"},
+        {{0}, {1}, "00:00:01,000..00:00:03,000, +00:00:04,000, x2.00000"},
+        {{0, 3}, {0, 2}, "00:00:01,000..00:00:21,000, +00:00:01,000, x1.10000"},
+    };
+    std::vector<std::string> segments{kSegA, kSegB};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        Click(form->Button1);
+        Click(form->Button2);
+        Mark(form->CheckListBox2, c.source);
+        Mark(form->RefSubCheckBox, c.reference);
+        Click(form->Button3);
+        segments.push_back(Seg(c.values, "src.srt"));
+        EXPECT_EQ(form->ListBox2->Items(), segments);
+        const int last = static_cast<int>(segments.size()) - 1;
+        EXPECT_EQ(form->ListBox2->ItemIndex(), last);
+        // Selected through the selection handling: the edits show the new line.
+        EXPECT_EQ(form->T1Edit->Text(), std::string(c.values).substr(0, 12));
+        EXPECT_EQ(form->ScEdit->Text(), std::string(c.values).substr(44, 7));
+        EXPECT_EQ(Scenario(), ScenarioText(segments, last));
+        // Without clearing, the marks stay.
+        EXPECT_EQ(Marked(form->CheckListBox2), c.source);
+        EXPECT_EQ(Marked(form->RefSubCheckBox), c.reference);
+    }
+}
+
+TEST_F(SegmentCommands, NewByMarksClampsOneSourceMarkTo99999AfterItsMessage)
+{
+    struct Case {
+        std::vector<int> reference;
+        std::string text;
+        const char* values;
+    };
+    const Case cases[] = {
+        {{2},
+         "Выходная фраза длиннее входной более чем в 9.9999 раз. Это невозможно по техническим причинам, и "
+         "длительность фразы будет ограничена до 9.9999 от исходной.",
+         "00:00:05,000..00:00:06,000, +00:00:07,000, x9.99990"},
+        {{1, 2},
+         "Вы пытались растянуть одну фразу более, чем в 9.9999 раз. Это невозможно по техническим причинам, и "
+         "длительность фразы будет ограничена до 9.9999 от исходной.",
+         "00:00:05,000..00:00:06,000, +00:00:00,000, x9.99990"},
+    };
+    std::vector<std::string> segments{kSegA, kSegB};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        Click(form->Button2);
+        Mark(form->CheckListBox2, {1});
+        Mark(form->RefSubCheckBox, c.reference);
+        const Shown shown = ClickAnswering(form->Button3);
+        EXPECT_EQ(shown.caption, "Облом!");
+        EXPECT_EQ(shown.text, c.text + "\n");
+        segments.push_back(Seg(c.values, "src.srt"));
+        EXPECT_EQ(form->ListBox2->Items(), segments);
+        EXPECT_EQ(Scenario(), ScenarioText(segments, static_cast<int>(segments.size()) - 1));
+    }
+}
+
+TEST_F(SegmentCommands, RefusedMarksChangeNothingAndKeepTheMarksEvenWhenClearing)
+{
+    CheckClearing();
+    struct Case {
+        std::vector<int> source, reference;
+        const char* caption;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{1, 2}, {0, 2}, "Масштаб больше 9.9999х!",
+         "Попытка растянуть фразы более чем в 9.9999 раз - вы, вероятно, ошиблись с разметкой!"},
+        {{0, 1, 2}, {}, "Неправильно!",
+         "В исходнике должны быть отмечены 1 или 2 точки (сейчас 3), в референсном сабе - от 0 до 2 (сейчас 0)"},
+        {{0}, {0, 1, 2}, "Неправильно!",
+         "В исходнике должны быть отмечены 1 или 2 точки (сейчас 1), в референсном сабе - от 0 до 2 (сейчас 3)"},
+        {{}, {1}, "Неправильно!",
+         "В исходнике должны быть отмечены 1 или 2 точки (сейчас 0), в референсном сабе - от 0 до 2 (сейчас 1)"},
+    };
+    const std::string before = Scenario();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Click(form->Button1);
+        Click(form->Button2);
+        Mark(form->CheckListBox2, c.source);
+        Mark(form->RefSubCheckBox, c.reference);
+        const Shown shown = ClickAnswering(form->Button3);
+        EXPECT_EQ(shown.caption, c.caption);
+        EXPECT_EQ(shown.text, c.text + "\n");
+        EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, kSegB}));
+        EXPECT_EQ(Scenario(), before);
+        EXPECT_EQ(Marked(form->CheckListBox2), c.source);
+        EXPECT_EQ(Marked(form->RefSubCheckBox), c.reference);
+    }
+}
+
+TEST_F(SegmentCommands, ClearingTakesEveryMarkAfterANewSegmentFromMarks)
+{
+    CheckClearing();
+    Mark(form->CheckListBox2, {0});
+    Mark(form->RefSubCheckBox, {1});
+    Click(form->Button3);
+    EXPECT_EQ(form->ListBox2->Count(), 3);
+    EXPECT_EQ(Marked(form->CheckListBox2), std::vector<int>{});
+    EXPECT_EQ(Marked(form->RefSubCheckBox), std::vector<int>{});
+}
+
+TEST_F(SegmentCommands, WithoutASourceScriptNothingIsMarkedOrHighlighted)
+{
+    form->ComboBox1->SetText("");
+    form->ComboBox1Change(nullptr);
+    ASSERT_EQ(form->CheckListBox2->Count(), 0);
+    Mark(form->RefSubCheckBox, {0});
+    Highlight(form->RefSubCheckBox, {0});
+    const std::string before = Scenario();
+
+    Shown shown = ClickAnswering(form->Button3);
+    EXPECT_EQ(shown.caption, "Неправильно!");
+    EXPECT_EQ(shown.text,
+              "В исходнике должны быть отмечены 1 или 2 точки (сейчас 0), в референсном сабе - от 0 до 2 (сейчас 1)\n");
+    shown = ClickAnswering(form->Button8);
+    EXPECT_EQ(shown.caption, "Ошибка!");
+    EXPECT_EQ(shown.text, "В окне скрипта-исходника ничего не выделено!\n");
+    EXPECT_EQ(Scenario(), before);
+}
+
+// ---- From highlighted rows ----
+
+TEST_F(SegmentCommands, NewByHighlightsFillsTheEditsAndAddsThroughNewByValues)
+{
+    Highlight(form->CheckListBox2, {0});
+    Highlight(form->RefSubCheckBox, {1});
+    Click(form->Button8);
+    EXPECT_EQ(Edits(), (std::vector<std::string>{"00:00:01,000", "00:00:02,999", "+00:00:04,000", "2.00050025012506"}));
+    const std::string added = Seg("00:00:01,000..00:00:02,999, +00:00:04,000, x2.00050", "src.srt");
+    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, kSegB, added}));
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 2);
+    EXPECT_EQ(Scenario(), ScenarioText({kSegA, kSegB, added}, 2));
+}
+
+TEST_F(SegmentCommands, ChangeByHighlightsRewritesTheSelectedSegment)
+{
+    form->ListBox2->SetItemIndex(1);
+    Highlight(form->CheckListBox2, {1, 2});
+    Highlight(form->RefSubCheckBox, {2});
+    Click(form->Button9);
+    // Source [5000, 6499], reference [12000, 23999]: 11999 / 1499.
+    const std::string changed = Seg("00:00:05,000..00:00:06,499, +00:00:07,000, x8.00467", "src.srt");
+    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, changed}));
+    EXPECT_EQ(Scenario(), ScenarioText({kSegA, changed}, 1));
+}
+
+TEST_F(SegmentCommands, HighlightCommandsRefuseEmptyHighlightsAndLeaveTheEdits)
+{
+    CheckClearing();
+    const std::vector<std::string> edits = Edits();
+    const std::string before = Scenario();
+
+    Highlight(form->CheckListBox2, {});
+    Highlight(form->RefSubCheckBox, {1});
+    Shown shown = ClickAnswering(form->Button8);
+    EXPECT_EQ(shown.caption, "Ошибка!");
+    EXPECT_EQ(shown.text, "В окне скрипта-исходника ничего не выделено!\n");
+
+    Highlight(form->CheckListBox2, {0});
+    Highlight(form->RefSubCheckBox, {});
+    shown = ClickAnswering(form->Button9);
+    EXPECT_EQ(shown.caption, "Ошибка!");
+    EXPECT_EQ(shown.text, "В окне референсного ансаба ничего не выделено!\n");
+    EXPECT_EQ(Edits(), edits);
+    EXPECT_EQ(Scenario(), before);
+}
+
+TEST_F(SegmentCommands, ClearingTakesTheHighlightsWhateverTheValueCommandDid)
+{
+    CheckClearing();
+    const std::string before = Scenario();
+
+    // Change with no segment selected: refused by the change command.
+    form->ListBox2->SetItemIndex(-1);
+    Highlight(form->CheckListBox2, {0});
+    Highlight(form->RefSubCheckBox, {1});
+    Shown shown = ClickAnswering(form->Button9);
+    EXPECT_EQ(shown.caption, "Ась?..");
+    EXPECT_EQ(shown.text, "Куда их применять, сегмент-то не выбран...\n");
+    EXPECT_EQ(Highlighted(form->CheckListBox2), std::vector<int>{});
+    EXPECT_EQ(Highlighted(form->RefSubCheckBox), std::vector<int>{});
+
+    // A scale of 11999 / 999: refused by the value check.
+    Highlight(form->CheckListBox2, {1});
+    Highlight(form->RefSubCheckBox, {2});
+    shown = ClickAnswering(form->Button8);
+    EXPECT_EQ(shown.text, "Масштаб не должен быть больше 9.9999 или отрицательным!\n");
+    EXPECT_EQ(Highlighted(form->CheckListBox2), std::vector<int>{});
+    EXPECT_EQ(Highlighted(form->RefSubCheckBox), std::vector<int>{});
+    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, kSegB}));
+    EXPECT_EQ(Scenario(), before);
+
+    // Taken: cleared all the same, though the new selection repainted them.
+    Highlight(form->CheckListBox2, {0});
+    Highlight(form->RefSubCheckBox, {1});
+    Click(form->Button8);
+    EXPECT_EQ(form->ListBox2->Count(), 3);
+    EXPECT_EQ(Highlighted(form->CheckListBox2), std::vector<int>{});
+    EXPECT_EQ(Highlighted(form->RefSubCheckBox), std::vector<int>{});
+}
+
+// ---- Resets ----
+
+TEST_F(SegmentCommands, EachResetClearsTheMarksAndHighlightsOfItsOwnList)
+{
+    Mark(form->CheckListBox2, {0, 2});
+    Highlight(form->CheckListBox2, {1, 3});
+    Mark(form->RefSubCheckBox, {1});
+    Highlight(form->RefSubCheckBox, {0});
+    Click(form->Button1);
+    EXPECT_EQ(Marked(form->CheckListBox2), std::vector<int>{});
+    EXPECT_EQ(Highlighted(form->CheckListBox2), std::vector<int>{});
+    EXPECT_EQ(Marked(form->RefSubCheckBox), std::vector<int>{1});
+    EXPECT_EQ(Highlighted(form->RefSubCheckBox), std::vector<int>{0});
+    Click(form->Button2);
+    EXPECT_EQ(Marked(form->RefSubCheckBox), std::vector<int>{});
+    EXPECT_EQ(Highlighted(form->RefSubCheckBox), std::vector<int>{});
+}
+
+// ---- The whole path of an author ----
+
+class AuthorMakesAScenario : public test::ScenarioWorld {
+protected:
+    void SetUp() override
+    {
+        ScenarioWorld::SetUp();
+        progress = std::make_unique<TForm3>();
+        Form3 = progress.get();
+    }
+    void TearDown() override
+    {
+        Form3 = nullptr;
+        ScenarioWorld::TearDown();
+    }
+    // Focuses the row, as the keyboard does, and toggles its tick with the space bar.
+    static void Tick(TCheckListBox* list, int row)
+    {
+        list->setFocus();
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_TRUE(list->Checked(row)) << row;
+    }
+    static void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers keys = {})
+    {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, rect.center());
+    }
+    std::unique_ptr<TForm3> progress;
+};
+
+TEST_F(AuthorMakesAScenario, FromAnEmptyFolderToTheBuiltFile)
+{
+    Put("src.srt", kSource);
+    Put("ref.srt", kReference);
+    ShowWindow();
+    Message seen;
+    CloseMessagesInto(seen);
+
+    const std::string scenario = world / "ep.tlx";
+    FileDialogHook::SetNextAnswer(scenario);
+    form->MenuItemNewProject->trigger();
+    ASSERT_NE(Project, nullptr);
+    form->Notebook1->SetPageIndex(0);
+    ASSERT_EQ(form->CheckListBox1->Count(), 2);
+    Tick(form->CheckListBox1, form->CheckListBox1->IndexOf("src.srt"));
+    form->DestSRTNameEdit->setFocus();
+    QTest::keyClicks(form->DestSRTNameEdit, "ep_bd.srt");
+    QTest::mouseClick(form->AddDestSRTButton, Qt::LeftButton);
+    ASSERT_EQ(form->ListBox1->Items(), std::vector<std::string>{"ep_bd.srt"});
+    ClickRow(form->ListBox1, 0);
+
+    form->Notebook1->SetPageIndex(1);
+    ASSERT_EQ(form->Notebook1->PageIndex(), 1);
+    emit form->ComboBox1->activated(form->ComboBox1->IndexOf("src.srt"));
+    ASSERT_EQ(form->CheckListBox2->Count(), 4);
+    FileDialogHook::SetNextAnswer(world / "ref.srt");
+    QTest::mouseClick(form->LoadReferenceEngSub, Qt::LeftButton);
+    ASSERT_EQ(form->RefSubCheckBox->Count(), 3);
+
+    // "One" (1 s, 2 s long) onto "Dos" (5 s, 4 s long).
+    Tick(form->CheckListBox2, 0);
+    Tick(form->RefSubCheckBox, 1);
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    // "Two" and "Three" (5 s to 6.499 s) onto "Tres" (12 s to 23.999 s).
+    ClickRow(form->CheckListBox2, 1);
+    ClickRow(form->CheckListBox2, 2, Qt::ShiftModifier);
+    ClickRow(form->RefSubCheckBox, 2);
+    QTest::mouseClick(form->Button8, Qt::LeftButton);
+
+    const std::string byMarks = Seg("00:00:01,000..00:00:03,000, +00:00:04,000, x2.00000", "src.srt");
+    const std::string byHighlights = Seg("00:00:05,000..00:00:06,499, +00:00:07,000, x8.00467", "src.srt");
+    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{byMarks, byHighlights}));
+    EXPECT_EQ(OnDisk(scenario).ReadStr("Rip/ep_bd.srt"), byMarks + "/" + byHighlights);
+
+    form->MenuItemExecute->trigger();
+    test::Pump();
+    EXPECT_EQ(seen.count, 0) << seen.caption;
+    // Made by hand: One moved by 4 s and doubled; Two and Three from 12 s on, stretched by
+    // 8.00467 and truncated (8004.67 and 4002.335 ms); Four lies in no segment.
+    EXPECT_EQ(ReadFile(world / "ep/ep_bd.srt"),
+              "1\n00:00:05,000 --> 00:00:09,000\nOne\n\n"
+              "2\n00:00:12,000 --> 00:00:20,004\nTwo\n\n"
+              "3\n00:00:20,004 --> 00:00:24,006\nThree\n");
+}
+
+} // namespace
+} // namespace tl
