@@ -24,6 +24,28 @@ int32_t EndOf(int32_t start, int32_t duration)
 
 bool IsBlank(std::string_view s) { return Trim(s).empty(); }
 
+bool HasAny(std::string_view s, char a, char b, char c)
+{
+    for (const char x : s)
+        if (x == a || x == b || x == c)
+            return true;
+    return false;
+}
+
+// A line between CR LF pairs that DropBlankLines would drop.
+bool HasBlankLine(std::string_view text)
+{
+    size_t from = 0;
+    for (;;) {
+        const size_t to = text.find(kCrLf, from);
+        if (IsBlank(text.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from)))
+            return true;
+        if (to == std::string_view::npos)
+            return false;
+        from = to + kCrLf.size();
+    }
+}
+
 std::string DropBlankLines(std::string_view text)
 {
     std::string out;
@@ -96,10 +118,7 @@ void AppendSrtPhrase(std::string& out, size_t number, int32_t start, int32_t dur
     out += " --> ";
     AppendSrtTime(out, end);
     out += '\n';
-    if (text.find_first_of("\\<\r") == std::string_view::npos)
-        out += text; // nothing to convert: the common case
-    else
-        out += SsaTextToSrt(text);
+    AppendSsaTextAsSrt(out, text);
     out += '\n';
     if (!last)
         out += '\n';
@@ -137,12 +156,22 @@ void WriteSsa(std::string_view header, const TStringList& lines, FileText& text)
     text.Flush();
 }
 
+// Sorted phrases of a shuffled source lie all over their table: asking for the fields a few
+// phrases ahead hides most of the wait for memory.
+void PrefetchAhead(const std::vector<Phrase>& phrases, size_t i)
+{
+    constexpr size_t kAhead = 8;
+    if (i + kAhead < phrases.size())
+        __builtin_prefetch(phrases[i + kAhead].fields.data());
+}
+
 // Phrase records: a record's line would hold no comma before its fields, so its phrase text
 // is that of its fields.
 void WriteSrt(const std::vector<Phrase>& phrases, FileText& text)
 {
     const size_t count = phrases.size();
     for (size_t i = 0; i < count; ++i) {
+        PrefetchAhead(phrases, i);
         const Phrase& p = phrases[i];
         AppendSrtPhrase(text.Out(), i + 1, p.start, p.duration, PhraseTextOf(p.fields), i + 1 == count);
         text.Spill();
@@ -154,7 +183,9 @@ void WriteSsa(std::string_view header, const std::vector<Phrase>& phrases, FileT
 {
     text.Out() += header;
     text.Out() += '\n';
-    for (const Phrase& p : phrases) {
+    for (size_t i = 0; i < phrases.size(); ++i) {
+        PrefetchAhead(phrases, i);
+        const Phrase& p = phrases[i];
         AppendSsaPhrase(text.Out(), p.start, p.duration, p.fields);
         text.Spill();
     }
@@ -222,19 +253,46 @@ std::string MakeSsaDialogue(std::string_view fields, int32_t start, int32_t end)
     return out;
 }
 
+void AppendSsaTextAsSrt(std::string& out, std::string_view text)
+{
+    if (!HasAny(text, '\\', '<', '\r')) {
+        out += text; // nothing to convert: the common case
+        return;
+    }
+    // "\n" and "\N" in one pass: neither replacement can make or break the other's pairs.
+    const size_t from = out.size();
+    size_t done = 0;
+    for (size_t i = text.find('\\'); i != std::string_view::npos; i = text.find('\\', i)) {
+        if (i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
+            out.append(text.data() + done, i - done);
+            out += kCrLf;
+            done = i + 2;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    out.append(text.data() + done, text.size() - done);
+    const std::string_view converted = std::string_view(out).substr(from);
+    const bool tags = converted.find('<') != std::string_view::npos;
+    if (!tags && !HasBlankLine(converted))
+        return;
+    std::string t(converted);
+    out.resize(from);
+    if (tags) {
+        for (const std::string_view tag : {"<b>", "<B>", "</B>", "</b>", "<i>", "<I>", "</I>", "</i>"})
+            t = ReplaceAll(t, tag, {});
+    }
+    if (t.find(kCrLf) != std::string::npos)
+        t = DropBlankLines(t);
+    out += t;
+}
+
 std::string SsaTextToSrt(std::string_view text)
 {
-    std::string s(text);
-    if (s.find('\\') != std::string::npos) {
-        s = ReplaceAll(s, "\\n", kCrLf);
-        s = ReplaceAll(s, "\\N", kCrLf);
-    }
-    if (s.find('<') != std::string::npos) {
-        for (const std::string_view tag : {"<b>", "<B>", "</B>", "</b>", "<i>", "<I>", "</I>", "</i>"})
-            s = ReplaceAll(s, tag, {});
-    }
-    if (s.find(kCrLf) != std::string::npos)
-        s = DropBlankLines(s);
+    std::string s;
+    s.reserve(text.size() + 8);
+    AppendSsaTextAsSrt(s, text);
     return s;
 }
 

@@ -19,6 +19,7 @@ void AppendSsaDialogue(std::string& out, std::string_view fields, int32_t start,
 // A phrase text as SRT text: "\n" and "\N" become CR LF, the bold and italic tags go, and no
 // line of the result is blank, since the SRT reader would end the phrase there.
 std::string SsaTextToSrt(std::string_view text);
+void AppendSsaTextAsSrt(std::string& out, std::string_view text);
 
 // Whole file contents; every line ends with LF.
 std::string FormatSrtFile(const TStringList& lines);
