@@ -119,6 +119,13 @@ void MapSegment(const std::string& line, const PhraseTable& source, std::vector<
 {
     const SegmentValues v = ReadSegmentValues(line);
     const SegmentMapping seg = MappingOf(v.t1, v.t2, v.shift, v.scale);
+    // Counted first: a one-segment output grows once, to its size; more segments still grow
+    // it geometrically.
+    const size_t needed = output.size() + static_cast<size_t>(std::count_if(
+        source.Phrases().begin(), source.Phrases().end(),
+        [&](const Phrase& phrase) { return SegmentTakes(seg, phrase.start); }));
+    if (needed > output.capacity())
+        output.reserve(std::max(needed, 2 * output.capacity()));
     for (const Phrase& phrase : source.Phrases()) {
         const int32_t start = phrase.start;
         const int32_t duration = phrase.duration;
