@@ -18,6 +18,10 @@ namespace tl {
 
 enum class ScriptFormat { Srt, Ssa };
 
+// A script file is read in pieces of this size: as fast as larger ones, and small beside the
+// phrases.
+constexpr size_t kScriptReadChunk = size_t{256} << 10;
+
 // Chosen by the extension alone, never by the content; the unsupported-format Exception else.
 ScriptFormat FormatOf(const std::string& fileName);
 
@@ -49,7 +53,8 @@ void ReadScriptFile(const std::string& fileName, Lines& lines, std::string& head
     } catch (const EInOutError& e) {
         throw Exception(OpenFailedMessage(fileName, e.Message()));
     }
-    ChunkedLineReader in([&](char* buffer, size_t capacity) { return file->Read(buffer, capacity); });
+    ChunkedLineReader in([&](char* buffer, size_t capacity) { return file->Read(buffer, capacity); },
+                         kScriptReadChunk);
     if (format == ScriptFormat::Srt)
         ReadSrt(fileName, in, lines);
     else

@@ -75,8 +75,9 @@ size_t TotalSize(const TStringList& lines)
     return total;
 }
 
-// What a file is written in: pieces of about this size go to the file as they fill.
-constexpr size_t kPieceSize = size_t{1} << 20;
+// What a file is written in: pieces of about this size go to the file as they fill. Larger
+// pieces save no time worth their memory.
+constexpr size_t kPieceSize = size_t{256} << 10;
 
 // The text of a file as it is made: kept whole when there is no writer, otherwise handed to
 // it in pieces so that the whole text is never in memory.
