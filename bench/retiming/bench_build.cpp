@@ -9,7 +9,6 @@
 // Each source in file order and shuffled; SRT out (the plain-SRT choice) and SSA out (the
 // source's header); one segment over the whole source, and 20 segments that split it.
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,16 +122,50 @@ int CopyFloor(const char* from, const char* to)
     return std::fclose(out) == 0 ? 0 : 1;
 }
 
-int RunBuild(const char* scenario, bool pureSrt)
+// The peak resident memory of this process's own image, in kB. The rusage of a spawned child
+// would not do: it keeps the peak of the parent that it was cloned from.
+long PeakKb()
 {
-    tl::TTeXtruct project(scenario);
-    QuietUi ui;
-    return tl::BuildScenario(&project, pureSrt, ui) ? 0 : 1;
+    FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kb = -1;
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            break;
+    if (f)
+        std::fclose(f);
+    return kb;
+}
+
+int RunBuild(const char* scenario, bool pureSrt, const char* peakFile)
+{
+    bool built;
+    {
+        tl::TTeXtruct project(scenario);
+        QuietUi ui;
+        built = tl::BuildScenario(&project, pureSrt, ui);
+    }
+    FILE* f = std::fopen(peakFile, "w");
+    if (!f)
+        return 1;
+    std::fprintf(f, "%ld\n", PeakKb());
+    std::fclose(f);
+    return built ? 0 : 1;
+}
+
+double ReadPeakMb(const std::string& peakFile)
+{
+    long kb = -1;
+    if (FILE* f = std::fopen(peakFile.c_str(), "r")) {
+        if (std::fscanf(f, "%ld", &kb) != 1)
+            kb = -1;
+        std::fclose(f);
+    }
+    return kb / 1024.0;
 }
 
 struct Run {
     double seconds;
-    double peakMb;
 };
 
 // The whole process: start, work, exit.
@@ -149,14 +182,13 @@ Run Spawn(std::vector<std::string> args)
         std::exit(1);
     }
     int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    ::waitpid(pid, &status, 0);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s %s failed\n", args[1].c_str(), args[2].c_str());
         std::exit(1);
     }
-    return {s, usage.ru_maxrss / 1024.0};
+    return {s};
 }
 
 double Median(std::vector<double> v)
@@ -178,8 +210,8 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--floor") == 0)
         return CopyFloor(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "--build") == 0)
-        return RunBuild(argv[2], std::strcmp(argv[3], "srt") == 0);
+    if (argc == 5 && std::strcmp(argv[1], "--build") == 0)
+        return RunBuild(argv[2], std::strcmp(argv[3], "srt") == 0, argv[4]);
 
     bool large = false;
     int rounds = 5;
@@ -207,7 +239,7 @@ int main(int argc, char** argv)
     std::printf("load average at start: %.2f on %ld processors; %d rounds per case\n\n", Load(),
                 ::sysconf(_SC_NPROCESSORS_ONLN), rounds);
     std::printf("%-9s %-9s %-4s %4s %10s %10s %9s %12s %9s\n", "events", "order", "out", "segs",
-                "floor ms", "build ms", "ratio", "peak MB", "/ file");
+                "floor ms", "build ms", "ratio", "peak MiB", "/ file");
     for (const int events : sizes) {
         for (const bool shuffled : {false, true}) {
             const std::string name = std::to_string(events) + (shuffled ? "-shuffled" : "-sorted") + ".ass";
@@ -221,11 +253,12 @@ int main(int argc, char** argv)
                     std::vector<double> floors, builds, ratios, peaks;
                     for (int r = 0; r < rounds; ++r) {
                         const Run f = Spawn({argv[0], "--floor", source, (dir / "copy.ass").string()});
-                        const Run b = Spawn({argv[0], "--build", scenario, out});
+                        const std::string peakFile = (dir / "peak.txt").string();
+                        const Run b = Spawn({argv[0], "--build", scenario, out, peakFile});
                         floors.push_back(f.seconds);
                         builds.push_back(b.seconds);
                         ratios.push_back(b.seconds / f.seconds);
-                        peaks.push_back(b.peakMb);
+                        peaks.push_back(ReadPeakMb(peakFile));
                     }
                     const double peak = Median(peaks);
                     std::printf("%-9d %-9s %-4s %4d %10.1f %10.1f %8.2fx %12.1f %8.2fx\n", events,
@@ -234,12 +267,12 @@ int main(int argc, char** argv)
                     std::fflush(stdout);
                 }
             }
-            std::printf("  (source %s: %.1f MB)\n", name.c_str(), fileMb);
+            std::printf("  (source %s: %.1f MiB)\n", name.c_str(), fileMb);
             fs::remove(source);
         }
     }
     std::printf("\nload average at end: %.2f. Times are whole processes; ratio = median of build / "
-                "floor over the paired rounds.\n", Load());
+                "floor over the paired rounds; peak = VmHWM of the build process.\n", Load());
     if (ownFolder)
         fs::remove_all(dir);
     return 0;
