@@ -1,31 +1,42 @@
-// Builds a generated scenario of 20 segments over one 20,000-phrase ASS source and prints the
-// build time beside 20 x the time to read that source once. The build reads each segment's
-// source anew, so reading is most of its cost; the rest (mapping, one sort, one save) should
-// stay small beside it.
+// A whole build (BuildScenario) at scale, against the floor: a plain line-by-line copy of the same
+// source (getline into a buffer, fwrite). Every measurement is a whole process, and each build
+// runs paired with a floor copy in the same round, so a busy machine slows both alike; the table
+// gives the median of the per-pair ratios and the peak memory of the build against the source.
 //
-//   bench_build [phrases] [repetitions]
-#include <sys/resource.h>
+//   bench_build [--large] [--rounds N] [--folder DIR]
+//
+// Without --large: sources of 200,000 events; --large adds 1,000,000 (about a minute more).
+// Each source in file order and shuffled; SRT out (the plain-SRT choice) and SSA out (the
+// source's header); one segment over the whole source, and 20 segments that split it.
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "retiming/Build.h"
 #include "retiming/SegmentLine.h"
-#include "scripts/Script.h"
 #include "scripts/TimeText.h"
 #include "storage/Keys.h"
 #include "storage/TeXtruct.h"
 
+extern char** environ;
+
 namespace {
 
-constexpr int kSegments = 20;
+namespace fs = std::filesystem;
+
+constexpr int32_t kShift = 1500;
+// SSA times read back with one hour digit: every source stays under ten hours.
+constexpr int32_t kSpan = 36000000 - 10000;
 
 class QuietUi : public tl::BuildUi {
 public:
@@ -44,103 +55,225 @@ public:
     }
 };
 
-// An ASS source like a typeset episode: long override blocks make each event ~200 bytes.
-std::string MakeSource(int phrases, int spacing)
+// Generated dialogue of about 95 bytes an event, as an ordinary fan-subbed episode has.
+void WriteSource(const std::string& path, int events, bool shuffled)
 {
-    std::string s =
-        "[Script Info]\nTitle: bench\nScriptType: v4.00+\nPlayResX: 1920\nPlayResY: 1080\n\n"
-        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
-        "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
-        "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
-        "Style: Default,Arial,60,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,"
-        "0,1,3,1,2,40,40,40,1\n\n[Events]\n"
-        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
-    s.reserve(static_cast<size_t>(phrases) * 230 + s.size());
-    for (int i = 0; i < phrases; ++i) {
-        const int start = i * spacing;
-        const int end = start + spacing - 100;
-        s += "Dialogue: 0,";
-        s += tl::MsToSsaTime(start);
-        s += ',';
-        s += tl::MsToSsaTime(end);
-        s += ",Default,Speaker,0000,0000,0000,,{\\blur0.6\\fad(120,120)\\c&H20E0F0&\\3c&H101010&}"
-             "Phrase number ";
-        s += std::to_string(i);
-        s += ", with a line of ordinary length\\Nand a second line {\\i1}in italics{\\i0} "
-             "to make it a full two-line subtitle";
-        s += '\n';
+    static const char* const kWords[] = {"well", "I", "never", "thought", "you'd", "come", "back",
+                                         "here", "again,", "did", "you?", "{\\i1}really{\\i0}"};
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(events));
+    const int32_t spacing = kSpan / events;
+    for (int i = 0; i < events; ++i) {
+        const int32_t start = i * spacing;
+        std::string line = "Dialogue: 0," + tl::MsToSsaTime(start) + "," +
+                           tl::MsToSsaTime(start + 1200 + (i % 7) * 100) + ",Default,,0,0,0,,";
+        for (int w = i; line.size() < 90; ++w) {
+            line += kWords[w % 12];
+            line += w % 5 == 4 ? "\\N" : " ";
+        }
+        line += '\n';
+        lines.push_back(std::move(line));
     }
-    return s;
+    if (shuffled)
+        std::shuffle(lines.begin(), lines.end(), std::mt19937(12345));
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::fputs("[Script Info]\nTitle: bench\nScriptType: v4.00+\nPlayResX: 1920\nPlayResY: 1080\n\n"
+               "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour\n"
+               "Style: Default,Arial,60,&H00FFFFFF\n\n[Events]\n"
+               "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n",
+               f);
+    for (const std::string& line : lines)
+        std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
 }
 
-double Seconds(std::chrono::steady_clock::duration d)
+// A scenario of one output over `source`: one segment over the whole span, or `segments`
+// consecutive ones, each moved by the same shift at scale 1.
+void WriteScenario(const std::string& path, const std::string& source, int segments)
 {
-    return std::chrono::duration<double>(d).count();
+    fs::remove(path);
+    tl::TTeXtruct project(path);
+    project.WriteList(tl::keys::ScriptList, std::vector<std::string>{"out.srt"});
+    std::vector<std::string> lines;
+    const int32_t width = (kSpan + segments - 1) / segments;
+    for (int k = 0; k < segments; ++k)
+        lines.push_back(tl::MakeSegmentLine(k * width, (k + 1) * width, kShift, 1.0L, source));
+    project.WriteList(tl::keys::SegmentsPath("out.srt"), lines);
+    project.Flush();
+}
+
+int CopyFloor(const char* from, const char* to)
+{
+    FILE* in = std::fopen(from, "rb");
+    FILE* out = std::fopen(to, "wb");
+    if (!in || !out)
+        return 1;
+    char* buf = nullptr;
+    size_t cap = 0;
+    ssize_t n;
+    while ((n = ::getline(&buf, &cap, in)) > 0)
+        std::fwrite(buf, 1, static_cast<size_t>(n), out);
+    std::free(buf);
+    std::fclose(in);
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+// The peak resident memory of this process's own image, in kB. The rusage of a spawned child
+// would not do: it keeps the peak of the parent that it was cloned from.
+long PeakKb()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kb = -1;
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            break;
+    if (f)
+        std::fclose(f);
+    return kb;
+}
+
+int RunBuild(const char* scenario, bool pureSrt, const char* peakFile)
+{
+    bool built;
+    {
+        tl::TTeXtruct project(scenario);
+        QuietUi ui;
+        built = tl::BuildScenario(&project, pureSrt, ui);
+    }
+    FILE* f = std::fopen(peakFile, "w");
+    if (!f)
+        return 1;
+    std::fprintf(f, "%ld\n", PeakKb());
+    std::fclose(f);
+    return built ? 0 : 1;
+}
+
+double ReadPeakMb(const std::string& peakFile)
+{
+    long kb = -1;
+    if (FILE* f = std::fopen(peakFile.c_str(), "r")) {
+        if (std::fscanf(f, "%ld", &kb) != 1)
+            kb = -1;
+        std::fclose(f);
+    }
+    return kb / 1024.0;
+}
+
+struct Run {
+    double seconds;
+};
+
+// The whole process: start, work, exit.
+Run Spawn(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) {
+        std::perror("posix_spawn");
+        std::exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s %s failed\n", args[1].c_str(), args[2].c_str());
+        std::exit(1);
+    }
+    return {s};
 }
 
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Load()
+{
+    double load[1] = {0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int phrases = argc > 1 ? std::atoi(argv[1]) : 20000;
-    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    const int spacing = 1500;
+    if (argc == 4 && std::strcmp(argv[1], "--floor") == 0)
+        return CopyFloor(argv[2], argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], "--build") == 0)
+        return RunBuild(argv[2], std::strcmp(argv[3], "srt") == 0, argv[4]);
 
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tl_bench_build_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string source = (dir / "source.ass").string();
-    {
-        std::ofstream f(source, std::ios::binary);
-        f << MakeSource(phrases, spacing);
+    bool large = false;
+    int rounds = 5;
+    fs::path dir;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--large") == 0)
+            large = true;
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc)
+            dir = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: %s [--large] [--rounds N] [--folder DIR]\n", argv[0]);
+            return 2;
+        }
     }
-    const auto sourceBytes = std::filesystem::file_size(source);
+    const bool ownFolder = dir.empty();
+    if (ownFolder)
+        dir = fs::temp_directory_path() / ("tl_bench_build_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
 
-    tl::TTeXtruct project((dir / "bench.tlx").string());
-    project.WriteList(tl::keys::ScriptList, std::vector<std::string>{"out.srt"});
-    std::vector<std::string> segments;
-    const int span = phrases * spacing / kSegments;
-    for (int k = 0; k < kSegments; ++k)
-        segments.push_back(tl::MakeSegmentLine(k * span, (k + 1) * span, 1000 + 37 * k,
-                                               k % 2 ? 1.001L : 1.0L, "source.ass"));
-    project.WriteList(tl::keys::SegmentsPath("out.srt"), segments);
-
-    std::vector<double> reads, builds;
-    size_t readLines = 0;
-    // A single read is short and noisy, so it is measured more often than the build.
-    for (int r = 0; r < 4 * repetitions; ++r) {
-        auto t0 = std::chrono::steady_clock::now();
-        auto script = tl::TSrtScript::Create(source);
-        reads.push_back(Seconds(std::chrono::steady_clock::now() - t0));
-        readLines = static_cast<size_t>(script->Count());
+    std::vector<int> sizes = {200000};
+    if (large)
+        sizes.push_back(1000000);
+    std::printf("load average at start: %.2f on %ld processors; %d rounds per case\n\n", Load(),
+                ::sysconf(_SC_NPROCESSORS_ONLN), rounds);
+    std::printf("%-9s %-9s %-4s %4s %10s %10s %9s %12s %9s\n", "events", "order", "out", "segs",
+                "floor ms", "build ms", "ratio", "peak MiB", "/ file");
+    for (const int events : sizes) {
+        for (const bool shuffled : {false, true}) {
+            const std::string name = std::to_string(events) + (shuffled ? "-shuffled" : "-sorted") + ".ass";
+            const std::string source = (dir / name).string();
+            WriteSource(source, events, shuffled);
+            const double fileMb = static_cast<double>(fs::file_size(source)) / (1024.0 * 1024.0);
+            for (const int segments : {1, 20}) {
+                const std::string scenario = (dir / "bench.tlx").string();
+                WriteScenario(scenario, name, segments);
+                for (const char* out : {"srt", "ssa"}) {
+                    std::vector<double> floors, builds, ratios, peaks;
+                    for (int r = 0; r < rounds; ++r) {
+                        const Run f = Spawn({argv[0], "--floor", source, (dir / "copy.ass").string()});
+                        const std::string peakFile = (dir / "peak.txt").string();
+                        const Run b = Spawn({argv[0], "--build", scenario, out, peakFile});
+                        floors.push_back(f.seconds);
+                        builds.push_back(b.seconds);
+                        ratios.push_back(b.seconds / f.seconds);
+                        peaks.push_back(ReadPeakMb(peakFile));
+                    }
+                    const double peak = Median(peaks);
+                    std::printf("%-9d %-9s %-4s %4d %10.1f %10.1f %8.2fx %12.1f %8.2fx\n", events,
+                                shuffled ? "shuffled" : "sorted", out, segments, Median(floors) * 1e3,
+                                Median(builds) * 1e3, Median(ratios), peak, peak / fileMb);
+                    std::fflush(stdout);
+                }
+            }
+            std::printf("  (source %s: %.1f MiB)\n", name.c_str(), fileMb);
+            fs::remove(source);
+        }
     }
-    QuietUi ui;
-    for (int r = 0; r < repetitions; ++r) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!tl::BuildScenario(&project, false, ui))
-            return 1;
-        builds.push_back(Seconds(std::chrono::steady_clock::now() - t0));
-    }
-    const auto outputBytes = std::filesystem::file_size(dir / "bench" / "out.ssa");
-
-    const double read = Median(reads);
-    const double build = Median(builds);
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("source: %zu phrases, %.2f MB; output: %.2f MB; %d segments; median of %d builds\n",
-                readLines, sourceBytes / 1e6, outputBytes / 1e6, kSegments, repetitions);
-    std::printf("read once:      %8.1f ms\n", read * 1e3);
-    std::printf("20 x read:      %8.1f ms\n", read * 1e3 * kSegments);
-    std::printf("build:          %8.1f ms\n", build * 1e3);
-    std::printf("build / 20 x read: %.2f (aim: at most 1.50)\n", build / (read * kSegments));
-    std::printf("peak memory:    %8.1f MB\n", usage.ru_maxrss / 1024.0);
-
-    std::filesystem::remove_all(dir);
+    std::printf("\nload average at end: %.2f. Times are whole processes; ratio = median of build / "
+                "floor over the paired rounds; peak = VmHWM of the build process.\n", Load());
+    if (ownFolder)
+        fs::remove_all(dir);
     return 0;
 }

@@ -89,7 +89,13 @@ std::string ResolveLink(const std::string& path)
 }
 } // namespace
 
-void WriteFileAtomic(const std::string& linkOrPath, std::string_view data)
+void WriteFileAtomic(const std::string& path, std::string_view data)
+{
+    WriteFileAtomicInPieces(path, [data](const WritePiece& write) { write(data); });
+}
+
+void WriteFileAtomicInPieces(const std::string& linkOrPath,
+                             const std::function<void(const WritePiece&)>& produce)
 {
     const std::string path = ResolveLink(linkOrPath);
     // A folder given as the target must fail as a folder, not be replaced by a file.
@@ -120,8 +126,18 @@ void WriteFileAtomic(const std::string& linkOrPath, std::string_view data)
     int err = 0;
     if (::fchmod(fd, mode) != 0 && errno != EPERM)
         err = errno;
-    if (err == 0 && !WriteAll(fd, data))
-        err = errno;
+    if (err == 0) {
+        try {
+            produce([fd](std::string_view piece) {
+                if (!WriteAll(fd, piece))
+                    RaiseIo(errno);
+            });
+        } catch (...) {
+            ::close(fd);
+            ::unlink(tmpName.c_str());
+            throw;
+        }
+    }
     if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL)
         err = errno;
     if (::close(fd) != 0 && err == 0)

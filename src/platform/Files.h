@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads, line reading and atomic file replacement.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ std::string ReadFileBytes(const std::string& path);
 // failure leaves the old file whole. A new file gets 0666 less the umask; an existing file
 // keeps its mode. EInOutError with OsErrorText on failure; the temporary file is removed.
 void WriteFileAtomic(const std::string& path, std::string_view data);
+// The same for a text made piece by piece: `produce` hands each piece to the writer it is given
+// as soon as it is made, so the whole text is never in memory. An exception out of `produce`
+// removes the temporary file and passes on; the old file stays whole.
+using WritePiece = std::function<void(std::string_view piece)>;
+void WriteFileAtomicInPieces(const std::string& path,
+                             const std::function<void(const WritePiece&)>& produce);
 
 // The running program's file as the system reports it (/proc/self/exe); empty when it cannot tell.
 std::string RunningProgramFile();

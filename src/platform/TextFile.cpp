@@ -11,6 +11,19 @@
 #include <unistd.h>
 
 namespace tl {
+namespace {
+
+// Offset of the first LF or CR in the `n` bytes at `p`, or `n`: two library searches beat a
+// loop over every byte.
+size_t LineEndIn(const char* p, size_t n)
+{
+    const void* const lf = std::memchr(p, '\n', n);
+    const size_t lfAt = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : n;
+    const void* const cr = std::memchr(p, '\r', lfAt);
+    return cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : lfAt;
+}
+
+} // namespace
 
 ChunkedLineReader::ChunkedLineReader(Source source, size_t chunkSize)
     : source_(std::move(source)), chunkSize_(chunkSize == 0 ? 1 : chunkSize)
@@ -45,9 +58,7 @@ std::string_view ChunkedLineReader::ReadLine()
     for (;;) {
         const char* const from = buffer_.data() + begin_;
         const size_t avail = end_ - begin_;
-        size_t i = scanned;
-        while (i < avail && from[i] != '\n' && from[i] != '\r')
-            ++i;
+        const size_t i = scanned + LineEndIn(from + scanned, avail - scanned);
         if (i < avail) {
             // A CR at the very end of what is here may be the first half of CR LF.
             if (from[i] == '\r' && i + 1 == avail && Fill()) {

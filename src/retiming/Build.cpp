@@ -1,8 +1,11 @@
 #include "retiming/Build.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
@@ -10,9 +13,10 @@
 #include "platform/StringList.h"
 #include "retiming/SegmentLine.h"
 #include "retiming/SegmentMapping.h"
-#include "scripts/Script.h"
+#include "scripts/PhraseTable.h"
 #include "scripts/ScriptLine.h"
 #include "scripts/TimeText.h"
+#include "scripts/Writer.h"
 #include "storage/Keys.h"
 #include "storage/TeXtruct.h"
 
@@ -53,14 +57,79 @@ void MakeOutputFolder(const std::string& folder)
                    "\"");
 }
 
-// Adds to `output` every phrase of `source` that the segment takes, moved and scaled.
-void MapSegment(const std::string& line, const TSrtScript& source, TSrtScript& output)
+// The sources of one build. A build writes only into the output folder and a source name holds
+// no "/", so a source cannot change during a build: each is read once, however many segments
+// name it, and let go after the last of them.
+class SourceCache {
+public:
+    // Counts the segments that name each source, from every output's segment list.
+    SourceCache(const TTeXtruct& project, const TStringList& names, const std::string& scenarioFolder)
+    {
+        TStringList segments;
+        for (const std::string& name : names.Items()) {
+            project.ReadList(keys::SegmentsPath(name), segments);
+            for (const std::string& line : segments.Items())
+                ++sources_[scenarioFolder + std::string(SegmentSource(line))].segmentsLeft;
+        }
+    }
+
+    // The source of one segment, read at its first use.
+    std::shared_ptr<const PhraseTable> Take(const std::string& path)
+    {
+        const auto it = sources_.find(path);
+        if (it == sources_.end())
+            return PhraseTable::Read(path); // not counted: read for this segment alone
+        if (!it->second.table)
+            it->second.table = PhraseTable::Read(path);
+        return it->second.table;
+    }
+
+    // One segment that names `path` is done.
+    void Done(const std::string& path)
+    {
+        const auto it = sources_.find(path);
+        if (it != sources_.end() && --it->second.segmentsLeft <= 0)
+            sources_.erase(it);
+    }
+
+private:
+    struct Source {
+        int segmentsLeft = 0;
+        std::shared_ptr<const PhraseTable> table;
+    };
+    std::map<std::string, Source> sources_;
+};
+
+// An output script as the build makes it: mapped phrases whose fields stay in their sources'
+// tables, which it holds until it is written.
+struct OutputScript {
+    std::string header;
+    std::vector<Phrase> phrases;
+    std::vector<std::shared_ptr<const PhraseTable>> sources;
+
+    void Hold(const std::shared_ptr<const PhraseTable>& source)
+    {
+        if (std::find(sources.begin(), sources.end(), source) == sources.end())
+            sources.push_back(source);
+    }
+};
+
+// Adds to `output` every phrase of `source` that the segment takes, moved and scaled; only the
+// two times change, the fields are the source's own.
+void MapSegment(const std::string& line, const PhraseTable& source, std::vector<Phrase>& output)
 {
     const SegmentValues v = ReadSegmentValues(line);
     const SegmentMapping seg = MappingOf(v.t1, v.t2, v.shift, v.scale);
-    for (const std::string& phrase : source.Items()) {
-        const int32_t start = LineStart(phrase);
-        const int32_t duration = LineDuration(phrase);
+    // Counted first: a one-segment output grows once, to its size; more segments still grow
+    // it geometrically.
+    const size_t needed = output.size() + static_cast<size_t>(std::count_if(
+        source.Phrases().begin(), source.Phrases().end(),
+        [&](const Phrase& phrase) { return SegmentTakes(seg, phrase.start); }));
+    if (needed > output.capacity())
+        output.reserve(std::max(needed, 2 * output.capacity()));
+    for (const Phrase& phrase : source.Phrases()) {
+        const int32_t start = phrase.start;
+        const int32_t duration = phrase.duration;
         if (!SegmentTakes(seg, start))
             continue;
         MappedPhrase mapped;
@@ -71,7 +140,7 @@ void MapSegment(const std::string& line, const TSrtScript& source, TSrtScript& o
             || int64_t{mapped.start} + mapped.duration > INT32_MAX)
             RaiseError("Сегмент \"" + line + "\" переносит фразу со стартом " +
                        MsToSrtTime(start) + " за пределы допустимого времени.");
-        output.Add(MakeScriptLine(mapped.start, mapped.duration, LineFields(phrase)));
+        output.push_back({mapped.start, mapped.duration, phrase.fields});
     }
 }
 
@@ -79,33 +148,33 @@ void MapSegment(const std::string& line, const TSrtScript& source, TSrtScript& o
 // every segment went through.
 void BuildOutput(TTeXtruct& project, const std::string& name, int index, int count,
                  const std::string& outputFolder, const std::string& scenarioFolder,
-                 bool pureSrtOutput, BuildUi& ui)
+                 bool pureSrtOutput, SourceCache& sources, BuildUi& ui)
 {
     TStringList segments;
     project.ReadList(keys::SegmentsPath(name), segments);
     if (segments.Count() == 0)
         RaiseError("Не задано ни одного сегмента для файла \"" + name + "\"!");
 
-    std::unique_ptr<TSrtScript> output = TSrtScript::CreateNew(outputFolder + name);
-    output->FWritable = true;
+    OutputScript output;
     for (const std::string& line : segments.Items()) {
-        std::unique_ptr<TSrtScript> source =
-            TSrtScript::Create(scenarioFolder + std::string(SegmentSource(line)));
-        if (output->FHeader.empty())
-            output->FHeader = source->FHeader;
-        MapSegment(line, *source, *output);
-        source.reset();
+        const std::string path = scenarioFolder + std::string(SegmentSource(line));
+        const std::shared_ptr<const PhraseTable> source = sources.Take(path);
+        if (output.header.empty())
+            output.header = source->Header();
+        MapSegment(line, *source, output.phrases);
+        output.Hold(source);
+        sources.Done(path);
         ui.SetProgress(count - 1, index);
         ui.ProcessMessages();
     }
 
     const std::string header = project.ReadText(keys::SsaHeader);
     if (!header.empty())
-        output->FHeader = header + "\r\n\r\n[Events]\r\n" + kEventsFormat;
+        output.header = header + "\r\n\r\n[Events]\r\n" + kEventsFormat;
     if (pureSrtOutput)
-        output->FHeader.clear();
-    output->Sort();
-    output->Save();
+        output.header.clear();
+    SortPhrases(output.phrases);
+    WriteScriptFile(ScriptFileName(outputFolder + name, output.header), output.header, output.phrases);
 }
 
 void ReportStop(const std::string& message, BuildUi& ui)
@@ -142,9 +211,10 @@ bool BuildScenario(TTeXtruct* project, bool pureSrtOutput, BuildUi& ui)
         if (names.Count() == 0)
             RaiseError("Список выходных SRT пуст!");
         MakeOutputFolder(outputFolder);
+        SourceCache sources(*project, names, scenarioFolder);
         for (int i = 0; i < names.Count(); ++i)
             BuildOutput(*project, names[i], i, names.Count(), outputFolder, scenarioFolder,
-                        pureSrtOutput, ui);
+                        pureSrtOutput, sources, ui);
     } catch (const Exception& e) {
         result = false;
         ReportStop(e.Message(), ui);

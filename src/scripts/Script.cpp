@@ -6,15 +6,12 @@
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
 #include "scripts/ReadErrors.h"
+#include "scripts/ScriptFile.h"
 #include "scripts/SrtReader.h"
 #include "scripts/SsaReader.h"
 
 namespace tl {
-namespace {
 
-enum class ScriptFormat { Srt, Ssa };
-
-// Chosen by the extension alone, never by the content.
 ScriptFormat FormatOf(const std::string& fileName)
 {
     const std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
@@ -24,8 +21,6 @@ ScriptFormat FormatOf(const std::string& fileName)
         return ScriptFormat::Ssa;
     throw Exception(UnsupportedFormatMessage(fileName));
 }
-
-} // namespace
 
 std::unique_ptr<TSrtScript> TSrtScript::CreateNew(std::string fileName)
 {
@@ -68,19 +63,7 @@ std::unique_ptr<TScript> TScript::CreateFromBytes(const std::string& fileName,
 
 void TSrtScript::ReadFile(const std::string& fileName)
 {
-    const ScriptFormat format = FormatOf(fileName); // before the file is opened
-    std::unique_ptr<FileChunks> file;
-    try {
-        file = std::make_unique<FileChunks>(fileName);
-    } catch (const EInOutError& e) {
-        throw Exception(OpenFailedMessage(fileName, e.Message()));
-    }
-    // Read piece by piece: a large file is never held whole beside its lines.
-    ChunkedLineReader in([&](char* buffer, size_t capacity) { return file->Read(buffer, capacity); });
-    if (format == ScriptFormat::Srt)
-        ReadSrt(fileName, in, *this);
-    else
-        ReadSsa(fileName, in, file->Size(), *this, FHeader);
+    ReadScriptFile(fileName, *this, FHeader);
     Opened(fileName);
 }
 
@@ -106,8 +89,8 @@ void TSrtScript::Save()
 {
     if (!FWritable)
         return;
-    FFileName = ChangeFileExt(FFileName, FHeader.empty() ? ".srt" : ".ssa");
-    WriteFileAtomic(FFileName, FHeader.empty() ? FormatSrtFile(*this) : FormatSsaFile(FHeader, *this));
+    FFileName = ScriptFileName(FFileName, FHeader);
+    WriteScriptFile(FFileName, FHeader, *this);
 }
 
 } // namespace tl

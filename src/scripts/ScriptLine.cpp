@@ -54,13 +54,13 @@ std::string_view LineFields(std::string_view line)
 
 std::string_view PhraseTextOf(std::string_view line)
 {
-    size_t pos = std::string_view::npos;
-    for (int i = 0; i < 9; ++i) {
-        pos = line.find(',', pos + 1);
-        if (pos == std::string_view::npos)
-            return {};
-    }
-    return line.substr(pos + 1);
+    // A plain loop: the fields before the text are short, and a search call per comma costs
+    // more than the bytes it skips.
+    int commas = 0;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == ',' && ++commas == 9)
+            return line.substr(i + 1);
+    return {};
 }
 
 } // namespace tl

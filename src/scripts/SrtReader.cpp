@@ -6,7 +6,9 @@
 #include "platform/Numbers.h"
 #include "platform/StringList.h"
 #include "platform/Strings.h"
+#include "scripts/PhraseTable.h"
 #include "scripts/ReadErrors.h"
+#include "scripts/ScriptFile.h"
 #include "scripts/ScriptLine.h"
 #include "scripts/TimeText.h"
 
@@ -18,8 +20,8 @@ constexpr std::string_view kSrtFieldCommas = ",,,,,,,,,";
 constexpr size_t kEndTimeColumn = 17; // 0-based: "HH:MM:SS,mmm --> " comes before it
 
 // A view from `in` is used up before the next call on `in`, which may move its bytes.
-template <class Lines>
-void ReadSrtLines(std::string_view fileName, Lines& in, TStringList& lines)
+template <class Lines, class Sink>
+void ReadSrtLines(std::string_view fileName, Lines& in, Sink&& lines)
 {
     int n = 0;
     std::string text;
@@ -61,12 +63,7 @@ void ReadSrtLines(std::string_view fileName, Lines& in, TStringList& lines)
             text += line;
         } while (!in.AtEnd());
 
-        std::string item;
-        item.reserve(kScriptLineFieldsColumn + kSrtFieldCommas.size() + text.size());
-        AppendLineTimes(item, start, end - start);
-        item += kSrtFieldCommas;
-        item += text;
-        lines.Add(std::move(item));
+        lines.Add(start, end - start, kSrtFieldCommas, text);
     }
 }
 
@@ -78,13 +75,19 @@ void ReadSrt(std::string_view fileName, std::string_view bytes, TStringList& lin
     if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
         bytes.remove_prefix(kUtf8Bom.size());
     LineReader in(bytes);
-    ReadSrtLines(fileName, in, lines);
+    ReadSrtLines(fileName, in, ScriptLineSink{lines});
 }
 
 void ReadSrt(std::string_view fileName, ChunkedLineReader& in, TStringList& lines)
 {
     in.SkipPrefix(kUtf8Bom);
-    ReadSrtLines(fileName, in, lines);
+    ReadSrtLines(fileName, in, ScriptLineSink{lines});
+}
+
+void ReadSrt(std::string_view fileName, ChunkedLineReader& in, PhraseTable& phrases)
+{
+    in.SkipPrefix(kUtf8Bom);
+    ReadSrtLines(fileName, in, phrases);
 }
 
 } // namespace tl

@@ -5,11 +5,13 @@
 namespace tl {
 
 class ChunkedLineReader;
+class PhraseTable;
 class TStringList;
 
 // Raises Exception with a line-numbered message naming `fileName` when the text is malformed.
 void ReadSrt(std::string_view fileName, std::string_view bytes, TStringList& lines);
 // The same over lines that arrive in chunks (a file read piece by piece).
 void ReadSrt(std::string_view fileName, ChunkedLineReader& in, TStringList& lines);
+void ReadSrt(std::string_view fileName, ChunkedLineReader& in, PhraseTable& phrases);
 
 } // namespace tl

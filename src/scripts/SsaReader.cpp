@@ -5,7 +5,9 @@
 #include "platform/StringList.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
+#include "scripts/PhraseTable.h"
 #include "scripts/ReadErrors.h"
+#include "scripts/ScriptFile.h"
 #include "scripts/ScriptLine.h"
 #include "scripts/TimeText.h"
 
@@ -29,8 +31,8 @@ bool HasTwoCommas(std::string_view line)
 }
 
 // A view from `in` is used up before the next call on `in`, which may move its bytes.
-template <class Lines>
-void ReadSsaLines(std::string_view fileName, Lines& in, TStringList& lines, std::string& header)
+template <class Lines, class Sink>
+void ReadSsaLines(std::string_view fileName, Lines& in, Sink& lines, std::string& header)
 {
     header.clear();
     if (in.AtEnd())
@@ -66,14 +68,17 @@ void ReadSsaLines(std::string_view fileName, Lines& in, TStringList& lines, std:
         const int32_t end = SsaLineEnd(line);
         if (start < 0 || end < start)
             throw Exception(SsaEventTimeMessage(fileName, n, line));
-        lines.Add(MakeScriptLine(start, end - start, line));
+        lines.Add(start, end - start, line, {});
     }
 }
 
 // One reservation spares the list's regrowth; untouched room costs no resident memory.
-void Reserve(TStringList& lines, size_t events)
+template <class Sink>
+void ReadSsaChunks(std::string_view fileName, ChunkedLineReader& in, size_t sizeHint, Sink&& lines,
+                   std::string& header)
 {
-    lines.Items().reserve(lines.Items().size() + events);
+    lines.Reserve(sizeHint / kShortestEvent);
+    ReadSsaLines(fileName, in, lines, header);
 }
 
 } // namespace
@@ -82,16 +87,22 @@ void ReadSsa(std::string_view fileName, std::string_view bytes, TStringList& lin
              std::string& header)
 {
     const size_t breaks = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    Reserve(lines, std::min(breaks, bytes.size() / kShortestEvent));
+    ScriptLineSink sink{lines};
+    sink.Reserve(std::min(breaks, bytes.size() / kShortestEvent));
     LineReader in(bytes);
-    ReadSsaLines(fileName, in, lines, header);
+    ReadSsaLines(fileName, in, sink, header);
 }
 
 void ReadSsa(std::string_view fileName, ChunkedLineReader& in, size_t sizeHint, TStringList& lines,
              std::string& header)
 {
-    Reserve(lines, sizeHint / kShortestEvent);
-    ReadSsaLines(fileName, in, lines, header);
+    ReadSsaChunks(fileName, in, sizeHint, ScriptLineSink{lines}, header);
+}
+
+void ReadSsa(std::string_view fileName, ChunkedLineReader& in, size_t sizeHint, PhraseTable& phrases,
+             std::string& header)
+{
+    ReadSsaChunks(fileName, in, sizeHint, phrases, header);
 }
 
 } // namespace tl

@@ -7,6 +7,7 @@
 namespace tl {
 
 class ChunkedLineReader;
+class PhraseTable;
 class TStringList;
 
 // Raises Exception with a message naming `fileName` (and the line, for a bad event);
@@ -15,6 +16,8 @@ void ReadSsa(std::string_view fileName, std::string_view bytes, TStringList& lin
              std::string& header);
 // The same over lines that arrive in chunks; `sizeHint` is the byte count expected.
 void ReadSsa(std::string_view fileName, ChunkedLineReader& in, size_t sizeHint, TStringList& lines,
+             std::string& header);
+void ReadSsa(std::string_view fileName, ChunkedLineReader& in, size_t sizeHint, PhraseTable& phrases,
              std::string& header);
 
 } // namespace tl

@@ -52,8 +52,29 @@ int64_t MinutesOnward(std::string_view rest)
 
 } // namespace
 
+namespace {
+
+// Two zero-padded digits of 0..99 at `at`.
+void PutTwoDigits(char* at, int64_t v)
+{
+    at[0] = static_cast<char>('0' + v / 10);
+    at[1] = static_cast<char>('0' + v % 10);
+}
+
+} // namespace
+
 void AppendSrtTime(std::string& out, int64_t ms)
 {
+    if (ms >= 0) { // every field in range: one append of the fixed twelve characters
+        char t[12] = {0, 0, ':', 0, 0, ':', 0, 0, ',', 0, 0, 0};
+        PutTwoDigits(t, (ms / 3600000) % 60);
+        PutTwoDigits(t + 3, (ms / 60000) % 60);
+        PutTwoDigits(t + 6, (ms / 1000) % 60);
+        t[9] = static_cast<char>('0' + ms % 1000 / 100);
+        PutTwoDigits(t + 10, ms % 100);
+        out.append(t, sizeof t);
+        return;
+    }
     AppendZeroPadded(out, (ms / 3600000) % 60, 2);
     out += ':';
     AppendZeroPadded(out, (ms / 60000) % 60, 2);
@@ -84,6 +105,15 @@ void AppendSsaTime(std::string& out, int64_t ms)
     // Rounding the magnitude keeps negative values symmetric with the SRT form.
     const int64_t mag = std::llabs(ms);
     const int64_t cs = (ms < 0 ? -1 : 1) * ((mag + 5) / 10);
+    if (cs >= 0 && cs < 360000 * 10) { // one hour digit: one append of the fixed ten characters
+        char t[10] = {0, ':', 0, 0, ':', 0, 0, '.', 0, 0};
+        t[0] = static_cast<char>('0' + cs / 360000);
+        PutTwoDigits(t + 2, (cs / 6000) % 60);
+        PutTwoDigits(t + 5, (cs / 100) % 60);
+        PutTwoDigits(t + 8, cs % 100);
+        out.append(t, sizeof t);
+        return;
+    }
     AppendZeroPadded(out, (cs / 360000) % 60, 1);
     out += ':';
     AppendZeroPadded(out, (cs / 6000) % 60, 2);

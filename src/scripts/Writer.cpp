@@ -1,7 +1,11 @@
 #include "scripts/Writer.h"
 
+#include "platform/FileNames.h"
+#include "platform/Files.h"
+#include "platform/Numbers.h"
 #include "platform/StringList.h"
 #include "platform/Strings.h"
+#include "scripts/PhraseTable.h"
 #include "scripts/ScriptLine.h"
 #include "scripts/TimeText.h"
 
@@ -16,6 +20,28 @@ constexpr std::string_view kCrLf = "\r\n";
 int64_t EndOf(int32_t start, int32_t duration) { return int64_t{start} + duration; }
 
 bool IsBlank(std::string_view s) { return Trim(s).empty(); }
+
+bool HasAny(std::string_view s, char a, char b, char c)
+{
+    for (const char x : s)
+        if (x == a || x == b || x == c)
+            return true;
+    return false;
+}
+
+// A line between CR LF pairs that DropBlankLines would drop.
+bool HasBlankLine(std::string_view text)
+{
+    size_t from = 0;
+    for (;;) {
+        const size_t to = text.find(kCrLf, from);
+        if (IsBlank(text.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from)))
+            return true;
+        if (to == std::string_view::npos)
+            return false;
+        from = to + kCrLf.size();
+    }
+}
 
 std::string DropBlankLines(std::string_view text)
 {
@@ -44,6 +70,137 @@ size_t TotalSize(const TStringList& lines)
     for (const std::string& line : lines.Items())
         total += line.size();
     return total;
+}
+
+// What a file is written in: pieces of about this size go to the file as they fill. Larger
+// pieces save no time worth their memory.
+constexpr size_t kPieceSize = size_t{256} << 10;
+
+// The text of a file as it is made: kept whole when there is no writer, otherwise handed to
+// it in pieces so that the whole text is never in memory.
+class FileText {
+public:
+    explicit FileText(std::string& out, const WritePiece* write = nullptr) : out_(out), write_(write)
+    {
+        if (write_)
+            out_.reserve(kPieceSize + kPieceSize / 4);
+    }
+    std::string& Out() { return out_; }
+    // After each phrase: a full piece goes out.
+    void Spill()
+    {
+        if (write_ && out_.size() >= kPieceSize)
+            Flush();
+    }
+    void Flush()
+    {
+        if (write_ && !out_.empty()) {
+            (*write_)(out_);
+            out_.clear();
+        }
+    }
+
+private:
+    std::string& out_;
+    const WritePiece* write_;
+};
+
+// Rows 1-4 of a phrase in an SRT file; `text` is its phrase text.
+void AppendSrtPhrase(std::string& out, size_t number, int32_t start, int32_t duration,
+                     std::string_view text, bool last)
+{
+    const int64_t end = EndOf(start, duration);
+    AppendZeroPadded(out, static_cast<int64_t>(number), 1);
+    out += '\n';
+    AppendSrtTime(out, start);
+    out += " --> ";
+    AppendSrtTime(out, end);
+    out += '\n';
+    AppendSsaTextAsSrt(out, text);
+    out += '\n';
+    if (!last)
+        out += '\n';
+}
+
+void AppendSsaPhrase(std::string& out, int32_t start, int32_t duration, std::string_view fields)
+{
+    AppendSsaDialogue(out, fields, start, EndOf(start, duration));
+    out += '\n';
+}
+
+// The lines of a string list: times from their columns, each read as the readers do.
+void WriteSrt(const TStringList& lines, FileText& text)
+{
+    const int count = lines.Count();
+    for (int i = 0; i < count; ++i) {
+        const std::string& line = lines.Get(i);
+        const int32_t start = LineStart(line);
+        AppendSrtPhrase(text.Out(), static_cast<size_t>(i) + 1, start, LineDuration(line),
+                        PhraseTextOf(line), i + 1 == count);
+        text.Spill();
+    }
+    text.Flush();
+}
+
+void WriteSsa(std::string_view header, const TStringList& lines, FileText& text)
+{
+    text.Out() += header;
+    text.Out() += '\n';
+    for (const std::string& line : lines.Items()) {
+        const int32_t start = LineStart(line);
+        AppendSsaPhrase(text.Out(), start, LineDuration(line), LineFields(line));
+        text.Spill();
+    }
+    text.Flush();
+}
+
+// Sorted phrases of a shuffled source lie all over their table: asking for the fields a few
+// phrases ahead hides most of the wait for memory.
+void PrefetchAhead(const std::vector<Phrase>& phrases, size_t i)
+{
+    constexpr size_t kAhead = 8;
+    if (i + kAhead < phrases.size())
+        __builtin_prefetch(phrases[i + kAhead].fields.data());
+}
+
+// Phrase records: a record's line would hold no comma before its fields, so its phrase text
+// is that of its fields.
+void WriteSrt(const std::vector<Phrase>& phrases, FileText& text)
+{
+    const size_t count = phrases.size();
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchAhead(phrases, i);
+        const Phrase& p = phrases[i];
+        AppendSrtPhrase(text.Out(), i + 1, p.start, p.duration, PhraseTextOf(p.fields), i + 1 == count);
+        text.Spill();
+    }
+    text.Flush();
+}
+
+void WriteSsa(std::string_view header, const std::vector<Phrase>& phrases, FileText& text)
+{
+    text.Out() += header;
+    text.Out() += '\n';
+    for (size_t i = 0; i < phrases.size(); ++i) {
+        PrefetchAhead(phrases, i);
+        const Phrase& p = phrases[i];
+        AppendSsaPhrase(text.Out(), p.start, p.duration, p.fields);
+        text.Spill();
+    }
+    text.Flush();
+}
+
+template <class Phrases>
+void WriteFile(const std::string& path, std::string_view header, const Phrases& phrases)
+{
+    WriteFileAtomicInPieces(path, [&](const WritePiece& write) {
+        std::string buffer;
+        FileText text(buffer, &write);
+        if (header.empty())
+            WriteSrt(phrases, text);
+        else
+            WriteSsa(header, phrases, text);
+    });
 }
 
 } // namespace
@@ -94,19 +251,46 @@ std::string MakeSsaDialogue(std::string_view fields, int32_t start, int32_t end)
     return out;
 }
 
+void AppendSsaTextAsSrt(std::string& out, std::string_view text)
+{
+    if (!HasAny(text, '\\', '<', '\r')) {
+        out += text; // nothing to convert: the common case
+        return;
+    }
+    // "\n" and "\N" in one pass: neither replacement can make or break the other's pairs.
+    const size_t from = out.size();
+    size_t done = 0;
+    for (size_t i = text.find('\\'); i != std::string_view::npos; i = text.find('\\', i)) {
+        if (i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
+            out.append(text.data() + done, i - done);
+            out += kCrLf;
+            done = i + 2;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    out.append(text.data() + done, text.size() - done);
+    const std::string_view converted = std::string_view(out).substr(from);
+    const bool tags = converted.find('<') != std::string_view::npos;
+    if (!tags && !HasBlankLine(converted))
+        return;
+    std::string t(converted);
+    out.resize(from);
+    if (tags) {
+        for (const std::string_view tag : {"<b>", "<B>", "</B>", "</b>", "<i>", "<I>", "</I>", "</i>"})
+            t = ReplaceAll(t, tag, {});
+    }
+    if (t.find(kCrLf) != std::string::npos)
+        t = DropBlankLines(t);
+    out += t;
+}
+
 std::string SsaTextToSrt(std::string_view text)
 {
-    std::string s(text);
-    if (s.find('\\') != std::string::npos) {
-        s = ReplaceAll(s, "\\n", kCrLf);
-        s = ReplaceAll(s, "\\N", kCrLf);
-    }
-    if (s.find('<') != std::string::npos) {
-        for (const std::string_view tag : {"<b>", "<B>", "</B>", "</b>", "<i>", "<I>", "</I>", "</i>"})
-            s = ReplaceAll(s, tag, {});
-    }
-    if (s.find(kCrLf) != std::string::npos)
-        s = DropBlankLines(s);
+    std::string s;
+    s.reserve(text.size() + 8);
+    AppendSsaTextAsSrt(s, text);
     return s;
 }
 
@@ -114,26 +298,8 @@ std::string FormatSrtFile(const TStringList& lines)
 {
     std::string out;
     out.reserve(TotalSize(lines) + static_cast<size_t>(lines.Count()) * 48);
-    const int count = lines.Count();
-    for (int i = 0; i < count; ++i) {
-        const std::string& line = lines.Get(i);
-        const int32_t start = LineStart(line);
-        const int64_t end = EndOf(start, LineDuration(line));
-        out += std::to_string(i + 1);
-        out += '\n';
-        AppendSrtTime(out, start);
-        out += " --> ";
-        AppendSrtTime(out, end);
-        out += '\n';
-        const std::string_view text = PhraseTextOf(line);
-        if (text.find_first_of("\\<\r") == std::string_view::npos)
-            out += text; // nothing to convert: the common case
-        else
-            out += SsaTextToSrt(text);
-        out += '\n';
-        if (i + 1 < count)
-            out += '\n';
-    }
+    FileText text(out);
+    WriteSrt(lines, text);
     return out;
 }
 
@@ -141,14 +307,25 @@ std::string FormatSsaFile(std::string_view header, const TStringList& lines)
 {
     std::string out;
     out.reserve(header.size() + TotalSize(lines) + static_cast<size_t>(lines.Count()) * 16);
-    out += header;
-    out += '\n';
-    for (const std::string& line : lines.Items()) {
-        const int32_t start = LineStart(line);
-        AppendSsaDialogue(out, LineFields(line), start, EndOf(start, LineDuration(line)));
-        out += '\n';
-    }
+    FileText text(out);
+    WriteSsa(header, lines, text);
     return out;
+}
+
+std::string ScriptFileName(std::string_view fileName, std::string_view header)
+{
+    return ChangeFileExt(fileName, header.empty() ? ".srt" : ".ssa");
+}
+
+void WriteScriptFile(const std::string& path, std::string_view header, const TStringList& lines)
+{
+    WriteFile(path, header, lines);
+}
+
+void WriteScriptFile(const std::string& path, std::string_view header,
+                     const std::vector<Phrase>& phrases)
+{
+    WriteFile(path, header, phrases);
 }
 
 } // namespace tl

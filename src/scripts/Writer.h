@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tl {
 
 class TStringList;
+struct Phrase;
 
 // An SSA event line from the fields part of an internal line with the given times: the two
 // time fields are replaced, an empty line type becomes "Dialogue: Marked=0", an empty style
@@ -17,9 +19,19 @@ void AppendSsaDialogue(std::string& out, std::string_view fields, int64_t start,
 // A phrase text as SRT text: "\n" and "\N" become CR LF, the bold and italic tags go, and no
 // line of the result is blank, since the SRT reader would end the phrase there.
 std::string SsaTextToSrt(std::string_view text);
+void AppendSsaTextAsSrt(std::string& out, std::string_view text);
 
 // Whole file contents; every line ends with LF.
 std::string FormatSrtFile(const TStringList& lines);
 std::string FormatSsaFile(std::string_view header, const TStringList& lines);
+
+// The name a script of this header is saved under: the extension .srt when it is empty,
+// .ssa when not.
+std::string ScriptFileName(std::string_view fileName, std::string_view header);
+// Replaces the file `path` atomically by that text (SRT when `header` is empty, SSA with it),
+// written in large pieces as it is made. EInOutError with the system's text on failure.
+void WriteScriptFile(const std::string& path, std::string_view header, const TStringList& lines);
+void WriteScriptFile(const std::string& path, std::string_view header,
+                     const std::vector<Phrase>& phrases);
 
 } // namespace tl

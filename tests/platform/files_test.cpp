@@ -52,6 +52,28 @@ TEST(AtomicWrite, ReplacesWholeAndKeepsMode)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
+// Pieces land in order; a failure while they are made leaves the old file and no temporary one.
+TEST(AtomicWrite, InPiecesAllOrNothing)
+{
+    TempDir dir;
+    const std::string f = dir / "a.txt";
+    WriteFileAtomicInPieces(f, [](const WritePiece& write) {
+        write("one ");
+        write("");
+        write("two");
+    });
+    EXPECT_EQ(ReadFileBytes(f), "one two");
+    EXPECT_EQ(MessageOf<EInOutError>([&] {
+                  WriteFileAtomicInPieces(f, [](const WritePiece& write) {
+                      write("half of it");
+                      throw EInOutError("Disk Full");
+                  });
+              }),
+              "Disk Full");
+    EXPECT_EQ(ReadFileBytes(f), "one two");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
 TEST(AtomicWrite, WritesThroughALink)
 {
     TempDir dir;
