@@ -11,6 +11,7 @@
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/UserWindow.h"
 
 namespace tl::test {
 
@@ -31,6 +32,7 @@ public:
         InitApplication(*app_);
         InitForm2Resources();
         InitForm3Resources();
+        InitForm4Resources();
         MainUnitInit();
         processDir_ = std::make_unique<TempDir>();
         OpenConfigIn(*processDir_);
@@ -71,6 +73,7 @@ void ResetGlobals()
     Form1 = nullptr;
     Form2 = nullptr;
     Form4 = nullptr;
+    SetCommandLine({});
 }
 
 ScratchWorld::ScratchWorld()
