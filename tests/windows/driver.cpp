@@ -5,9 +5,11 @@
 //   driver close-main-progress DIR   the same while the progress window is on the screen
 //   driver bad-config DIR      the configuration folder does not exist
 //   driver show WINDOW DIR [PAGE]   shows developer / message / progress and waits
-//   driver user ACTION DIR [ARG]   starts as the program does, with ARG as the first argument,
-//                              and once the user window is active: build / minimise / close
+//   driver user ACTION DIR [ARG [TEXT]]   starts as the program does, with ARG as the first
+//                              argument, and once the user window is active: build (after typing
+//                              TEXT as the scenario's name, when given) / minimise / close
 // The working folder becomes DIR, so the file-type record lands there.
+#include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -161,9 +163,14 @@ int main(int argc, char** argv)
     }
     if (mode == "user") {
         const std::string action = argv[2];
-        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [action] {
+        const std::string typed = argc > 5 ? argv[5] : "";
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [action, typed] {
             GiveUpLater();
-            WhenUserWindowActive([action] {
+            WhenUserWindowActive([action, typed] {
+                if (!typed.empty()) {
+                    Form4->ComboBox1->lineEdit()->setText(QString::fromStdString(typed));
+                    Form4->ComboBox1->lineEdit()->textEdited(QString::fromStdString(typed));
+                }
                 if (action == "build")
                     Form4->Button1->click();
                 else if (action == "minimise")
