@@ -1,14 +1,129 @@
 // The source and reference phrase lists, the source chooser and the segment selection.
 #include "windows/DeveloperWindow.h"
 
-namespace tl {
+#include <exception>
+#include <vector>
 
-void TForm1::ComboBox1Change(TObject*) {}
-void TForm1::CheckListBox1Click(TObject*) {}
-void TForm1::LoadReferenceEngSubClick(TObject*) {}
-void TForm1::LoadRefSub(const std::string&) {}
-void TForm1::ListBox2SelectionChange(TObject*, bool) {}
-void TForm1::RepaintSelectedSegs() {}
-void TForm1::FlushSegs() {}
+#include "platform/FileNames.h"
+#include "platform/Files.h"
+#include "retiming/PhraseRows.h"
+#include "retiming/SegmentLine.h"
+#include "scripts/Script.h"
+#include "storage/Keys.h"
+#include "windows/MainUnit.h"
+#include "windows/MessageWindow.h"
+
+namespace tl {
+namespace {
+
+// The source caption starts with the Cyrillic С, the reference one with the Latin C.
+constexpr const char* kSourceNotLoaded = "Скрипт не загружен!";
+constexpr const char* kReferenceNotLoaded = "Cкрипт не загружен!";
+
+bool IsFile(const std::string& path) { return FileExists(path) && !DirectoryExists(path); }
+
+// Hidden while every row is set, as one change of the selection.
+void Highlight(TCustomListBox* list, const std::vector<char>& rows)
+{
+    list->hide();
+    list->SetHighlight(rows);
+    list->show();
+}
+
+} // namespace
+
+void TForm1::ComboBox1Change(TObject*)
+{
+    CheckListBox2->Clear();
+    SrcScript.reset();
+    if (!Project)
+        return;
+    const std::string path = ExtractFilePath(Project->FileName()) + ComboBox1->Text();
+    if (!IsFile(path))
+        return;
+    try {
+        SrcScript = TScript::Create(path);
+    } catch (const std::exception& e) {
+        ShowMessageWindow(kSourceNotLoaded, e.what());
+        return;
+    }
+    CheckListBox2->SetItems(SortedPhraseRows(*SrcScript));
+    RepaintSelectedSegs();
+    Project->WriteStr(keys::ActiveSourcePath(DestSRTNameEdit->Text()), ComboBox1->Text());
+}
+
+void TForm1::CheckListBox1Click(TObject*)
+{
+    for (int i = 0; i < CheckListBox1->Count(); ++i) {
+        const std::string name = CheckListBox1->Item(i);
+        const int entry = ComboBox1->IndexOf(name);
+        if (CheckListBox1->Checked(i) && entry < 0)
+            ComboBox1->Add(name);
+        else if (!CheckListBox1->Checked(i) && entry >= 0)
+            ComboBox1->Delete(entry);
+    }
+    Project->WriteList(keys::SelectedSourcesList, ComboBox1->Items());
+    Project->Flush();
+}
+
+void TForm1::LoadReferenceEngSubClick(TObject*)
+{
+    OpenDialogRefSub.InitialDir = Cfg->ReadStr(keys::LastSrtDir);
+    if (!OpenDialogRefSub.Execute())
+        return;
+    Cfg->WriteStr(keys::LastSrtDir, ExtractFilePath(OpenDialogRefSub.FileName));
+    LoadRefSub(OpenDialogRefSub.FileName);
+}
+
+void TForm1::LoadRefSub(const std::string& FileName)
+{
+    RefScript.reset();
+    try {
+        RefScript = TScript::Create(FileName);
+    } catch (const std::exception& e) {
+        RefSubCheckBox->Clear();
+        ShowMessageWindow(kReferenceNotLoaded, e.what());
+        return;
+    }
+    // Sorted first; the old rows go only then.
+    RefSubCheckBox->SetItems(SortedPhraseRows(*RefScript));
+    RepaintSelectedSegs();
+    Project->WriteStr(keys::RefSubPath(DestSRTNameEdit->Text()), FileName);
+}
+
+void TForm1::ListBox2SelectionChange(TObject*, bool)
+{
+    const int selected = ListBox2->ItemIndex();
+    if (selected < 0)
+        return;
+    const std::string line = ListBox2->Item(selected);
+    T1Edit->SetText(SegmentT1Text(line));
+    T2Edit->SetText(SegmentT2Text(line));
+    ShEdit->SetText(SegmentSignedShiftText(line));
+    ScEdit->SetText(SegmentScaleText(line));
+    RepaintSelectedSegs();
+    Project->WriteInt(keys::SelectedSegPath(DestSRTNameEdit->Text()), selected);
+}
+
+void TForm1::RepaintSelectedSegs()
+{
+    const int selected = ListBox2->ItemIndex();
+    if (selected < 0)
+        return;
+    const std::string line = ListBox2->Item(selected);
+    const SegmentCover cover = CoverOf(line);
+    if (ComboBox1->Text() == cover.source)
+        Highlight(CheckListBox2, RowsInSpan(CheckListBox2->Items(), cover.t1, cover.t2));
+    else
+        CheckListBox2->SetHighlight({});
+    Highlight(RefSubCheckBox,
+              RowsInSpan(RefSubCheckBox->Items(), cover.reference.rt1, cover.reference.rt2));
+}
+
+void TForm1::FlushSegs()
+{
+    Project->WriteList(keys::SegmentsPath(DestSRTNameEdit->Text()), ListBox2->Items());
+    Project->Flush();
+}
 
 } // namespace tl

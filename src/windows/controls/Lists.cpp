@@ -1,5 +1,7 @@
 #include "windows/controls/Lists.h"
 
+#include <QItemSelectionModel>
+
 #include "platform/StringList.h"
 #include "platform/Strings.h"
 #include "windows/controls/Display.h"
@@ -122,6 +124,25 @@ void TCustomListBox::SetSelected(int index, bool selected)
     CheckIndex(index);
     ProgramChange change(programDepth_);
     item(index)->setSelected(selected);
+}
+
+void TCustomListBox::SetHighlight(const std::vector<char>& rows)
+{
+    // Runs of highlighted rows become ranges of one selection, so the model changes once.
+    QItemSelection selection;
+    const int n = count();
+    for (int i = 0; i < n;) {
+        if (static_cast<size_t>(i) >= rows.size() || !rows[static_cast<size_t>(i)]) {
+            ++i;
+            continue;
+        }
+        const int first = i;
+        while (i < n && static_cast<size_t>(i) < rows.size() && rows[static_cast<size_t>(i)])
+            ++i;
+        selection.select(model()->index(first, 0), model()->index(i - 1, 0));
+    }
+    ProgramChange change(programDepth_);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 int TCustomListBox::ItemIndex() const

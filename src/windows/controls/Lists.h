@@ -33,6 +33,9 @@ public:
     // The highlighted rows; setting them from code runs no handler.
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
+    // Sets the highlight of every row at once, one flag per row (missing flags clear), in one
+    // selection change: fast on lists of tens of thousands of rows. Runs no handler.
+    void SetHighlight(const std::vector<char>& rows);
 
     // The selected row (the current one in a multi-select list), or -1.
     int ItemIndex() const;

@@ -1,0 +1,115 @@
+#pragma once
+// A developer window over scenario files in a scratch folder: writing the files, opening them
+// through the scenario menu's dialog, and reading back what the files hold on disk.
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QtEnvironment.h"
+#include "storage/TeXtruct.h"
+#include "windows/DeveloperWindow.h"
+#include "windows/MainUnit.h"
+#include "windows/MessageWindow.h"
+#include "windows/controls/Dialogs.h"
+
+namespace tl::test {
+
+// "из" of a segment line: the cp1251 bytes of the fixed layout.
+inline const std::string kFrom = ",  \xE8\xE7: ";
+
+class ScenarioWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        ActiveForm = form.get();
+    }
+    void TearDown() override
+    {
+        Form1 = nullptr;
+        ActiveForm = nullptr;
+    }
+
+    // Writes a file of the scratch folder and gives its path.
+    std::string Put(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = world / name;
+        WriteFile(path, bytes);
+        return path;
+    }
+    // Opens the file through "Подключить существующий..." and its dialog.
+    void OpenScenario(const std::string& path)
+    {
+        FileDialogHook::SetNextAnswer(path);
+        form->MenuItemProjectLoadClick(nullptr);
+    }
+    // A store read from the file as it is on disk now.
+    static TTeXtruct OnDisk(const std::string& path) { return TTeXtruct::FromBytes(path, ReadFile(path)); }
+    TTeXtruct ConfigOnDisk() const { return OnDisk(world.ConfigFile()); }
+
+    void ShowWindow()
+    {
+        form->resize(800, 600);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        Pump();
+    }
+
+    // Types the text into the widget one key at a time, Cyrillic letters too (QTest's own key
+    // clicks know ASCII only).
+    static void Type(QWidget* widget, const char* text)
+    {
+        for (const QChar ch : QString::fromUtf8(text)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(widget, &press);
+            QApplication::sendEvent(widget, &release);
+        }
+    }
+
+    // The rows of a list that are highlighted.
+    static std::vector<int> Highlighted(const TCustomListBox* list)
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Selected(i))
+                rows.push_back(i);
+        return rows;
+    }
+
+    struct Message {
+        std::string caption;
+        std::vector<std::string> lines;
+        int count = 0;
+    };
+    // Until the test ends, every message window that opens is closed at once; the last one
+    // is recorded.
+    void CloseMessagesInto(Message& seen)
+    {
+        closer = std::make_unique<QTimer>();
+        closer->setInterval(0);
+        QObject::connect(closer.get(), &QTimer::timeout, [&seen] {
+            if (Form2 == nullptr)
+                return;
+            seen.caption = Form2->Caption();
+            seen.lines = Form2->Memo1->Lines();
+            ++seen.count;
+            Form2->BitBtn1->Click();
+        });
+        closer->start();
+    }
+
+    ScratchWorld world;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QTimer> closer;
+};
+
+} // namespace tl::test

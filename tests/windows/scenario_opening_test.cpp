@@ -1,0 +1,259 @@
+// Opening scenarios in the developer window: the menu commands, the refills, the page guard
+// and the output-file selection, each checked against the files on disk.
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include "ScenarioWorld.h"
+#include "storage/Keys.h"
+#include "windows/controls/Guard.h"
+
+namespace tl {
+namespace {
+
+using test::kFrom;
+using test::ListFolder;
+using test::ReadFile;
+
+class ScenarioOpening : public test::ScenarioWorld {};
+
+void SetTime(const std::string& path, time_t t)
+{
+    const utimbuf times{t, t};
+    ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
+}
+
+TEST_F(ScenarioOpening, ANewScenarioIsCreatedAndEveryControlIsEmpty)
+{
+    // A window that showed another scenario first, so each control has something to lose.
+    form->CheckBox3->SetChecked(true);
+    const std::string path = world / "new.tlx";
+    FileDialogHook::SetNextAnswer(path);
+    form->MenuItemNewProjectClick(nullptr);
+
+    EXPECT_EQ(ListFolder(world.Dir()), (std::vector<std::string>{"Tamberline.cfg", "new.tlx"}));
+    EXPECT_EQ(form->Caption(), "new.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
+    EXPECT_TRUE(form->Panel1->isVisibleTo(form.get()));
+    EXPECT_EQ(form->ListBox1->Count(), 0);
+    EXPECT_EQ(form->CheckListBox1->Count(), 0);
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "");
+    EXPECT_EQ(form->Notebook1->PageIndex(), 0);
+    EXPECT_FALSE(form->CheckBox3->Checked());
+    EXPECT_TRUE(form->MemoSSAHeader->Lines().empty());
+    EXPECT_EQ(form->ComboBox1->Text(), "");
+    EXPECT_EQ(form->ComboBox1->Count(), 0);
+    EXPECT_EQ(form->SegsPage->Caption(), "Сегменты");
+    // Filling the window flushed the store once: only the page it shows has reached the file.
+    EXPECT_EQ(ReadFile(path), "[Root]\nTabIndex=0\n");
+    EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), path);
+    // The scenario dialogs start in the folder the configuration names.
+    EXPECT_EQ(FileDialogHook::LastShown().title, "Создать новый файл сценария");
+}
+
+TEST_F(ScenarioOpening, SourceFilesAreListedNewestFirstAndEqualTimesInDescendingNameOrder)
+{
+    const std::pair<const char*, time_t> files[] = {
+        {"a.srt", 1000}, {"z.srt", 1000}, {"b.ass", 2000}, {"c.ssa", 1500},
+        {"X.SRT", 3000}, {"notes.txt", 4000}};
+    for (const auto& [name, t] : files)
+        SetTime(Put(name, ""), t);
+    // "SelectedSourcesList" names a file that is gone and one that is listed.
+    const std::string path = Put("ep.tlx", "[Root]\nSelectedSourcesList=gone.srt/Z.SRT\n");
+    OpenScenario(path);
+
+    EXPECT_EQ(form->CheckListBox1->Items(),
+              (std::vector<std::string>{"b.ass", "c.ssa", "z.srt", "a.srt"}));
+    // Ticked by the ASCII-case look-up, and the gone name dropped when the chooser is stored.
+    EXPECT_TRUE(form->CheckListBox1->Checked(2));
+    EXPECT_EQ(form->ComboBox1->Items(), std::vector<std::string>{"z.srt"});
+    EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), "z.srt");
+}
+
+TEST_F(ScenarioOpening, TheStoredPageIsShownOnlyWithASelectedOutputFile)
+{
+    struct Case {
+        const char* name;
+        const char* scenario;
+        int page;
+        const char* tabOnDisk;
+    };
+    const Case cases[] = {
+        // The stored page 1 needs a selected output file; without one page 0 is shown and stored.
+        {"no selection", "[Root]\nTabIndex=1\nCurrentDestFile=gone.srt\n[Rip]\nScript List=a.srt\n", 0, "0"},
+        // Page 7 does not exist: the notebook keeps the page it showed (the form's page 1).
+        {"page 7", "[Root]\nTabIndex=7\nCurrentDestFile=a.srt\n[Rip]\nScript List=a.srt\n", 1, "7"},
+        {"page 2", "[Root]\nTabIndex=2\nCurrentDestFile=A.SRT\n[Rip]\nScript List=a.srt\n", 2, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        const std::string path = Put("ep.tlx", c.scenario);
+        OpenScenario(path);
+        EXPECT_EQ(form->Notebook1->PageIndex(), c.page);
+        EXPECT_EQ(OnDisk(path).ReadStr(keys::TabIndex), c.tabOnDisk);
+        FreeStore(Project);
+    }
+}
+
+TEST_F(ScenarioOpening, ChoosingTheSegmentsPageWithoutAnOutputFileShowsTheFilesPage)
+{
+    const std::string path = Put("ep.tlx", "[Rip]\nScript List=a.srt\n");
+    OpenScenario(path);
+    form->Notebook1->SetPageIndex(2);
+    EXPECT_EQ(Project->ReadInt(keys::TabIndex), 2);
+    form->Notebook1->SetPageIndex(1);
+    EXPECT_EQ(form->Notebook1->PageIndex(), 0);
+    EXPECT_EQ(Project->ReadInt(keys::TabIndex), 0);
+    // Stored in memory only, until the next write of the store.
+    EXPECT_EQ(OnDisk(path).ReadStr(keys::TabIndex), "0");
+    form->Notebook1->SetPageIndex(2);
+    EXPECT_EQ(OnDisk(path).ReadStr(keys::TabIndex), "0");
+}
+
+TEST_F(ScenarioOpening, TheStoredSegmentIsSelectedOnlyWhenBelowTheSegmentCount)
+{
+    const std::string seg = "..00:00:09,000, -00:00:01,500, x1.25000" + kFrom + "a.srt";
+    const std::string segments = "00:00:01,000" + seg + "/00:00:02,000" + seg + "/00:00:03,000" + seg;
+    for (const int selected : {3, 2}) {
+        SCOPED_TRACE(selected);
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        const std::string path = Put("ep.tlx", "[Root]\nCurrentDestFile=a.srt\n[Rip]\nScript List=a.srt\n"
+                                               "a.srt=" + segments + "\n[a.srt]\nSelectedSeg=" +
+                                                   std::to_string(selected) + "\n");
+        OpenScenario(path);
+        EXPECT_EQ(form->ListBox2->Count(), 3);
+        if (selected == 3) {
+            EXPECT_EQ(form->ListBox2->ItemIndex(), -1);
+            EXPECT_EQ(form->T1Edit->Text(), "00:00:00,000");
+            EXPECT_EQ(form->ScEdit->Text(), "x1.00000");
+        } else {
+            EXPECT_EQ(form->ListBox2->ItemIndex(), 2);
+            EXPECT_EQ(form->T1Edit->Text(), "00:00:03,000");
+            EXPECT_EQ(form->T2Edit->Text(), "00:00:09,000");
+            EXPECT_EQ(form->ShEdit->Text(), "-00:00:01,500");
+            EXPECT_EQ(form->ScEdit->Text(), "1.25000");
+        }
+        EXPECT_EQ(form->SegsPage->Caption(), "Сегменты файла a.srt");
+        EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSegPath("a.srt")), std::to_string(selected));
+        FreeStore(Project);
+    }
+}
+
+TEST_F(ScenarioOpening, AnOldFormatScenarioIsShownAndTheProgramEndsWhenTheCommandReturns)
+{
+    const std::string path = Put("old.tlx", "[Root]\nRips=tv\n[Rip]\nScript List=a.srt\n");
+    Message seen;
+    CloseMessagesInto(seen);
+    bool commandReturned = false;
+    QTimer::singleShot(0, [&] {
+        OpenScenario(path);
+        commandReturned = true;
+    });
+    // The loop of this test stands for the program's; a watchdog ends it when nothing else does.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(commandReturned);
+
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.caption, "Гомен насай... v_v");
+    EXPECT_EQ(seen.lines,
+              (std::vector<std::string>{
+                  "Этот HVN файл создан Corbindale версии 0.91. При переходе к версии 0.92 формат "
+                  "файла сценария изменился.", "", "",
+                  "Чтобы можно было использовать этот сценарий, откройте его в текстовом "
+                  "редакторе, замените строчку", "", "[Rip/<имя вашего рипа>]", "", "на", "", "[Rip]",
+                  "", ", а также удалите строчку", "", "Rips=<список рипов>"}));
+    EXPECT_EQ(form->Caption(), "old.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
+    EXPECT_EQ(form->ListBox1->Items(), std::vector<std::string>{"a.srt"});
+    EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), path);
+}
+
+TEST_F(ScenarioOpening, OpeningASecondScenarioWritesTheFirstBeforeTheSecondIsRead)
+{
+    const std::string first = Put("first.tlx", "[Rip]\nScript List=a.srt\n");
+    OpenScenario(first);
+    form->MemoSSAHeader->SetLines({"[Script Info]"});
+    form->MemoSSAHeaderChange(nullptr);
+    EXPECT_EQ(OnDisk(first).ReadStr(keys::SsaHeader), "");
+    // The same file as the second scenario: what it reads is what the first one wrote.
+    OpenScenario(first);
+    EXPECT_EQ(form->MemoSSAHeader->Lines(), std::vector<std::string>{"[Script Info]"});
+
+    form->MemoSSAHeader->SetLines({"[V4 Styles]"});
+    form->MemoSSAHeaderChange(nullptr);
+    OpenScenario(Put("second.tlx", ""));
+    EXPECT_EQ(OnDisk(first).ReadStr(keys::SsaHeader), "[V4 Styles]");
+    EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), world / "second.tlx");
+}
+
+TEST_F(ScenarioOpening, AStoreThatCanNeitherBeReadNorCreatedLeavesNoScenario)
+{
+    const std::string first = Put("first.tlx", "[Rip]\nScript List=a.srt\n");
+    OpenScenario(first);
+    form->Notebook1->SetPageIndex(2);
+    const std::string missing = world / "no/such/folder/x.tlx";
+    FileDialogHook::SetNextAnswer(missing);
+    ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+    const int boxes = ErrorBox::Count();
+    form->MenuItemNewProject->trigger();
+
+    EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+    EXPECT_EQ(ErrorBox::LastMessage(), "Unable to create file \"" + missing + "\".");
+    EXPECT_EQ(Project, nullptr);
+    EXPECT_TRUE(form->Panel1->isHidden());
+    EXPECT_EQ(form->Caption(), "first.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
+    EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), first);
+    // The first store was freed, and so written, before the failed open.
+    EXPECT_EQ(OnDisk(first).ReadStr(keys::TabIndex), "2");
+}
+
+TEST_F(ScenarioOpening, PrepareOpensTheLastScenarioOnlyWhenItExists)
+{
+    Cfg->WriteStr(keys::LastUsedDir, world.Dir());
+    Cfg->WriteStr(keys::CurrentProject, world / "gone.tlx");
+    form->Prepare();
+    EXPECT_EQ(Project, nullptr);
+    EXPECT_TRUE(form->Panel1->isHidden());
+    EXPECT_EQ(ListFolder(world.Dir()), std::vector<std::string>{"Tamberline.cfg"});
+    EXPECT_EQ(form->OpenDialogProject.InitialDir, world.Dir());
+    EXPECT_EQ(form->SaveNewProjectDialog.InitialDir, world.Dir());
+
+    // The user window's choice wins over the configuration's.
+    const std::string chosen = Put("chosen.tlx", "");
+    ProjectFileName = chosen;
+    form->Prepare();
+    ASSERT_NE(Project, nullptr);
+    EXPECT_EQ(Project->FileName(), chosen);
+    EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), chosen);
+}
+
+TEST_F(ScenarioOpening, SelectingAnOutputFileMakesItTheCurrentOne)
+{
+    const std::string path = Put("ep.tlx", "[Root]\nCurrentDestFile=a.srt\n[Rip]\nScript List=a.srt/b.srt\n"
+                                           "b.srt=00:00:01,000..00:00:02,000, +00:00:00,000, x1.00000" +
+                                               kFrom + "s.srt\n");
+    OpenScenario(path);
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "a.srt");
+    form->ListBox1->SetItemIndex(1);
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "b.srt");
+    EXPECT_EQ(form->SegsPage->Caption(), "Сегменты файла b.srt");
+    EXPECT_EQ(form->ListBox2->Count(), 1);
+    EXPECT_EQ(Project->ReadStr(keys::CurrentDestFile), "b.srt");
+    EXPECT_EQ(OnDisk(path).ReadStr(keys::CurrentDestFile), "a.srt");
+    // No selection empties the name, and so the current output file.
+    form->ListBox1->SetItemIndex(-1);
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "");
+    EXPECT_EQ(Project->ReadStr(keys::CurrentDestFile), "");
+    EXPECT_EQ(form->ListBox2->Count(), 1);
+}
+
+} // namespace
+} // namespace tl
