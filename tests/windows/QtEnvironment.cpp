@@ -36,17 +36,22 @@ public:
         MainUnitInit();
         processDir_ = std::make_unique<TempDir>();
         OpenConfigIn(*processDir_);
+        // A main window shown without its start marked done registers the file type in the
+        // working folder: that must not be the build tree.
+        workingDir_ = std::make_unique<ScopedWorkingDir>(processDir_->Path());
     }
     void TearDown() override
     {
         DestroyTopLevelWindows();
         ResetGlobals();
+        workingDir_.reset();
         processDir_.reset();
         delete app_;
         app_ = nullptr;
     }
     QApplication* app_ = nullptr;
     std::unique_ptr<TempDir> processDir_;
+    std::unique_ptr<ScopedWorkingDir> workingDir_;
 };
 
 QtEnvironment* const environment =
