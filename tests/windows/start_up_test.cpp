@@ -120,19 +120,22 @@ TEST_F(StartUp, TheStoredGeometryIsRestoredAndNotWrittenBack)
     }
 }
 
-TEST_F(StartUp, AnyDeveloperModeValueButZeroStartsTheDeveloperWindow)
+TEST_F(StartUp, AnyDeveloperModeValueButZeroStartsTheDeveloperWindowOnTheLastScenario)
 {
     const std::string rip = world.CopyExamples();
-    Configure("[Root]\nDeveloperModeByDefault=2\nKillSrtTags=1\nLastSrtDir=" + rip + "\n");
-    world.Start(rip + "ep01_bd.tlx");
+    const std::string other = world.CopyExamples("other");
+    Configure("[Root]\nDeveloperModeByDefault=2\nKillSrtTags=1\nLastSrtDir=" + rip +
+              "\nCurrentProject=" + rip + "ep01_bd.tlx\n");
+    world.Start(other + "ep01_bd.tlx");
     EXPECT_TRUE(Form1->FActivated);
     EXPECT_EQ(Form4, nullptr);
     EXPECT_EQ(ActiveForm, Form1);
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_FALSE(Form1->CheckBox1->Checked());
     EXPECT_TRUE(ConfigHas("DeveloperModeByDefault=2"));
-    // The argument opens nothing in this mode; no last scenario is stored.
-    EXPECT_EQ(Project, nullptr);
+    // The argument has no effect in this mode.
+    ASSERT_NE(Project, nullptr);
+    EXPECT_EQ(Project->FileName(), rip + "ep01_bd.tlx");
 }
 
 TEST_F(StartUp, TheListedFolderComesFromTheArgumentElseFromTheLastFolder)

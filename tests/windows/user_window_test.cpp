@@ -241,7 +241,7 @@ TEST_F(UserWindow, ThePlainSrtBoxSetsTheChoiceForEveryLaterBuild)
     EXPECT_FALSE(PureSrtOutput);
 }
 
-TEST_F(UserWindow, DeveloperModeShowsTheMainWindowAndLeavesThisOneForGood)
+TEST_F(UserWindow, DeveloperModeOpensTheChosenScenarioAndLeavesThisWindowForGood)
 {
     const std::string rip = world.CopyExamples();
     world.Start(rip + "ep01_bd.tlx");
@@ -253,11 +253,41 @@ TEST_F(UserWindow, DeveloperModeShowsTheMainWindowAndLeavesThisOneForGood)
     EXPECT_FALSE(Form4->isVisible());
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_EQ(ActiveForm, Form1);
-    EXPECT_TRUE(PureSrtOutput);
+    ASSERT_NE(Project, nullptr);
+    EXPECT_EQ(Project->FileName(), rip + "ep01_bd.tlx");
+    EXPECT_EQ(Form1->Caption(), "ep01_bd.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
     // Closed now, the user window only stays hidden: the program goes on in the main window.
     Form4->Close();
     EXPECT_FALSE(Form4->isVisible());
     EXPECT_TRUE(Form1->isVisible());
+
+    // The plain-SRT choice made here holds for the developer window's build.
+    EXPECT_TRUE(PureSrtOutput);
+    Form1->MenuItemExecute->trigger();
+    EXPECT_EQ(test::ListFolder(rip + "ep01_bd"), std::vector<std::string>{"ep01_bd.srt"});
+}
+
+TEST_F(UserWindow, DeveloperModeWithoutAChosenScenarioOpensTheLastOneIfItExists)
+{
+    const std::string rip = world.CopyExamples();
+    for (const std::string& last : {rip + "ep01_bd.tlx", rip + "gone.tlx"}) {
+        SCOPED_TRACE(last);
+        Cfg->WriteStr("CurrentProject", last);
+        world.Start();
+        ASSERT_NE(Form4, nullptr);
+        QTest::mouseClick(Form4->Button2, Qt::LeftButton);
+        EXPECT_EQ(ActiveForm, Form1);
+        if (FileExists(last)) {
+            ASSERT_NE(Project, nullptr);
+            EXPECT_EQ(Project->FileName(), last);
+        } else {
+            EXPECT_EQ(Project, nullptr);
+            EXPECT_FALSE(FileExists(last));
+        }
+        Project.reset();
+        ProjectFileName.clear();
+        DestroyTopLevelWindows();
+    }
 }
 
 } // namespace
