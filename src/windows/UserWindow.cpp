@@ -36,6 +36,13 @@ TForm4::TForm4()
     setFixedSize(400, 207);
     AdoptForm(this);
     SetTabOrder({ComboBox1, Button1, Button2, Button3, CheckBoxPureSrtOutput});
+    // The form's sizes were made for a smaller font: these captions fit them only at 10 pixels.
+    for (QWidget* tight : {static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3),
+                           static_cast<QWidget*>(CheckBoxPureSrtOutput)}) {
+        QFont small = tight->font();
+        small.setPixelSize(10);
+        tight->setFont(small);
+    }
 
     SelectDirectoryDialog1.Title =
         "Выберите папку с субтитрами, в которой есть хотя бы один скрипт ретайминга TLX";

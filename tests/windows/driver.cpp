@@ -62,8 +62,10 @@ void MarkBothStores(const std::string& dir)
     Project->WriteStr("Marker", "scenario");
 }
 
-void FillSamples()
+void FillSamples(const std::string& dir)
 {
+    // The controls' handlers write what they show into the open scenario.
+    Project = std::make_unique<TTeXtruct>(dir + "ep01_bd.tlx");
     TForm1& f = *Form1;
     f.SetCaption("ep01_bd.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
     f.CheckListBox1->SetItems({"ep01_tv_signs.ass", "ep01_tv.srt", "\xD1\xE5\xF0\xE8\xFF 01.srt"});
@@ -142,10 +144,10 @@ int main(int argc, char** argv)
     if (mode == "show") {
         const std::string window = argv[2];
         const int page = argc > 4 ? std::atoi(argv[4]) : 1;
-        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [window, page, skipStartUp] {
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [window, page, skipStartUp, dir] {
             skipStartUp();
             if (window == "developer" || window == "progress") {
-                FillSamples();
+                FillSamples(dir);
                 Form1->Panel1->show();
                 Form1->Notebook1->SetPageIndex(page);
             }
