@@ -135,8 +135,9 @@ void TForm4::Button1Click(TObject*)
         return;
     }
     // The listed name, not the typed one: typed in other letter case it names a file that does
-    // not exist, which opening would create empty in the user's folder.
-    FreeStore(Project);
+    // not exist, which opening would create empty in the user's folder. A store still open here
+    // is one whose write failed after a failed build; the build changes nothing in it, so its
+    // file already holds all it has.
     Project = std::make_unique<TTeXtruct>(scenario);
     if (RunBuildScenario()) {
         Close();
