@@ -4,7 +4,8 @@
 //   driver close-main DIR      the window manager closes the main window
 //   driver close-main-progress DIR   the same while the progress window is on the screen
 //   driver bad-config DIR      the configuration folder does not exist
-//   driver show WINDOW DIR [PAGE]   shows developer / message / progress and waits
+//   driver show WINDOW DIR [PAGE]   shows developer / message / progress and waits; the
+//                                   developer window on a copy of examples/ in DIR
 //   driver user ACTION DIR [ARG [TEXT]]   starts as the program does, with ARG as the first
 //                              argument, and once the user window is active: build (after typing
 //                              TEXT as the scenario's name, when given) / minimise / close
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -62,28 +64,22 @@ void MarkBothStores(const std::string& dir)
     Project->WriteStr("Marker", "scenario");
 }
 
-void FillSamples(const std::string& dir)
+// The developer window on a scratch copy of the examples folder: the scenario opened, the
+// reference loaded and the second segment selected.
+void OpenExampleScenario(const std::string& dir)
 {
-    // The controls' handlers write what they show into the open scenario.
-    Project = std::make_unique<TTeXtruct>(dir + "ep01_bd.tlx");
+    for (const auto& entry : std::filesystem::directory_iterator(TAMBERLINE_EXAMPLES_DIR))
+        std::filesystem::copy_file(entry.path(), dir + entry.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
     TForm1& f = *Form1;
-    f.SetCaption("ep01_bd.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
-    f.CheckListBox1->SetItems({"ep01_tv_signs.ass", "ep01_tv.srt", "\xD1\xE5\xF0\xE8\xFF 01.srt"});
-    f.CheckListBox1->SetChecked(1, true);
-    f.ListBox1->SetItems({"ep01_bd.srt", "ep02_bd.srt"});
-    f.ListBox1->SetItemIndex(0);
-    f.DestSRTNameEdit->SetText("ep01_bd.srt");
-    f.SegsPage->SetCaption("Сегменты файла ep01_bd.srt");
-    f.ListBox2->SetItems({"00:00:00,000..00:00:30,000, +00:00:01,200, x1.00000,  из: ep01_tv.srt",
-                          "00:00:30,000..00:01:00,000, +00:00:04,000, x1.00100,  из: ep01_tv.srt"});
-    f.ListBox2->SetItemIndex(0);
-    f.ComboBox1->SetItems({"ep01_tv.srt"});
-    f.ComboBox1->SetText("ep01_tv.srt");
-    f.CheckListBox2->SetItems({"00:00:01,000  Привет!", "00:00:03,500  Как дела?", "00:00:31,000  Пока."});
-    f.CheckListBox2->SetSelected(0, true);
-    f.RefSubCheckBox->SetItems({"00:00:02,200  Hello!", "00:00:04,700  How are you?"});
-    f.RefSubCheckBox->SetChecked(1, true);
-    f.MemoSSAHeader->SetLines({"[Script Info]", "Title: ep01 (BD)", "ScriptType: v4.00"});
+    f.ProjectOpen(dir + "ep01_bd.tlx");
+    f.LoadRefSub(dir + "ep01_bd_ref.srt");
+    f.ListBox2->SetItemIndex(1);
+    // Big enough that the lists show the highlighted phrases, scrolled to them.
+    f.resize(780, 560);
+    for (TCustomListBox* list : {static_cast<TCustomListBox*>(f.CheckListBox2), static_cast<TCustomListBox*>(f.RefSubCheckBox)})
+        if (list->Count() > 6)
+            list->scrollToItem(list->item(6), QAbstractItemView::PositionAtTop);
 }
 
 } // namespace
@@ -147,8 +143,7 @@ int main(int argc, char** argv)
         return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [window, page, skipStartUp, dir] {
             skipStartUp();
             if (window == "developer" || window == "progress") {
-                FillSamples(dir);
-                Form1->Panel1->show();
+                OpenExampleScenario(dir);
                 Form1->Notebook1->SetPageIndex(page);
             }
             if (window == "message")

@@ -67,7 +67,7 @@ TEST_F(OutputFiles, EachKeystrokeChecksTheNameAndStoresItAsTheCurrentOutputFile)
     QTest::keyClicks(form->DestSRTNameEdit, "x");
     QTest::keyClick(form->DestSRTNameEdit, Qt::Key_Backspace);
     EXPECT_FALSE(form->AddDestSRTButton->isEnabled());
-    EXPECT_FALSE(Project->ReadStr(keys::CurrentDestFile) == "x");
+    EXPECT_EQ(Project->ReadStr(keys::CurrentDestFile), "");
     // Kept in memory: the file has it at the store's next write.
     EXPECT_EQ(OnDisk(path).ReadStr(keys::CurrentDestFile), "ep01.srt");
 }
