@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds the program and starts it on the bundled example scenario. It runs from the build
-# folder, so the file-type record (reg.xml) it keeps in its working folder stays out of the tree.
+# Builds the program and starts it on a fresh copy of the bundled examples, with the example
+# scenario as its argument: the user window opens with it chosen, and "Собрать" writes the
+# re-timed files into build/run/examples/ep01_bd/. Everything it writes stays in the build folder:
+# the copy, the file-type record (reg.xml, in the working folder build/run) and the configuration
+# (beside the program file).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-root=$PWD
-build=${BUILD_DIR:-build}
-cd "$build"
-exec "$PWD/src/windows/tamberline" "$root/examples/ep01_bd.tlx"
+build=$(realpath "${BUILD_DIR:-build}")
+rm -rf "$build/run"
+mkdir -p "$build/run"
+cp -r examples "$build/run/examples"
+cd "$build/run"
+exec "$build/src/windows/tamberline" "$build/run/examples/ep01_bd.tlx"

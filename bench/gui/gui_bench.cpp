@@ -1,5 +1,6 @@
 // Measures the windows from outside the process: the time from starting the program to its
-// first window painted, and the CPU time the process uses over three seconds while a message
+// first window painted (the developer window in developer mode, the user window in user mode),
+// and the CPU time the process uses over three seconds while a message
 // window waits for the user. Runs under the current display, or Qt's offscreen platform when
 // there is none.
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,7 +27,7 @@ struct Child {
     int fd = -1;
 };
 
-Child Start(const std::string& mode, const std::string& dir)
+Child Start(const std::string& mode, const std::string& dir, const std::string& argument = {})
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -39,7 +41,8 @@ Child Start(const std::string& mode, const std::string& dir)
                 (void)null;
         const std::string fd = std::to_string(fds[1]);
         execl(TAMBERLINE_GUI_BENCH_PROGRAM, TAMBERLINE_GUI_BENCH_PROGRAM, mode.c_str(), fd.c_str(),
-              dir.c_str(), static_cast<char*>(nullptr));
+              dir.c_str(), argument.empty() ? static_cast<char*>(nullptr) : argument.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -100,30 +103,41 @@ int main(int argc, char** argv)
     if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     char dirTemplate[] = "/tmp/tamberline-gui-bench.XXXXXX";
-    const char* dir = mkdtemp(dirTemplate);
-    if (!dir)
+    const char* made = mkdtemp(dirTemplate);
+    if (!made)
         return 1;
+    // Developer mode in one folder; user mode in another, started on one of three scenarios.
+    const std::string dir = made;
+    const std::string userDir = dir + "/user";
+    std::filesystem::create_directories(userDir + "/rip");
+    std::ofstream(dir + "/Tamberline.cfg") << "[Root]\nDeveloperModeByDefault=1\n";
+    for (const char* name : {"ep01_bd", "ep01_dvd", "ep01_web"})
+        std::ofstream(userDir + "/rip/" + name + ".tlx") << "[Rip]\nScript List=" << name << ".srt\n";
 
-    std::vector<double> starts;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        Child c = Start("first-window", dir);
-        std::string line;
-        const bool shown = WaitLine(c, line) && line == "shown";
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        waitpid(c.pid, nullptr, 0);
-        close(c.fd);
-        if (!shown) {
-            std::fprintf(stderr, "gui_bench: the program ended before its first window\n");
-            return 1;
+    const char* platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "display";
+    for (const bool userMode : {false, true}) {
+        std::vector<double> starts;
+        for (int i = 0; i < runs; ++i) {
+            const auto t0 = Clock::now();
+            Child c = userMode ? Start("user-window", userDir, userDir + "/rip/ep01_dvd.tlx")
+                               : Start("first-window", dir);
+            std::string line;
+            const bool shown = WaitLine(c, line) && line == "shown";
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            waitpid(c.pid, nullptr, 0);
+            close(c.fd);
+            if (!shown) {
+                std::fprintf(stderr, "gui_bench: the program ended before its first window\n");
+                return 1;
+            }
+            starts.push_back(ms);
         }
-        starts.push_back(ms);
+        std::sort(starts.begin(), starts.end());
+        std::printf("start to %s shown (%s, %d runs): min %.1f ms, median %.1f ms, max %.1f ms"
+                    " (aim: under 300 ms)\n",
+                    userMode ? "the user window" : "the developer window", platform, runs,
+                    starts.front(), starts[starts.size() / 2], starts.back());
     }
-    std::sort(starts.begin(), starts.end());
-    std::printf("start to first window shown (%s, %d runs): min %.1f ms, median %.1f ms, max %.1f ms"
-                " (aim: under 300 ms)\n",
-                std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "display", runs,
-                starts.front(), starts[starts.size() / 2], starts.back());
 
     Child c = Start("message-wait", dir);
     std::string line;
@@ -138,7 +152,7 @@ int main(int argc, char** argv)
     Stop(c);
     std::printf("CPU used over 3 s while a message window waits: %.1f ms (aim: under 10 ms)\n",
                 (after - before) * 1000.0);
-    std::remove((std::string(dir) + "/Tamberline.cfg").c_str());
-    rmdir(dir);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     return 0;
 }

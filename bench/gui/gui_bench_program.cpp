@@ -1,7 +1,10 @@
 // The program's own start-up, reporting on a pipe when its first window has been painted, and
 // optionally then opening a message window and waiting in it.
-//   gui_bench_program first-window FD DIR
+//   gui_bench_program first-window FD DIR   developer mode: the main window painted
+//   gui_bench_program user-window FD DIR [SCENARIO]   user mode: the user window painted, with
+//                                            SCENARIO as the first argument
 //   gui_bench_program message-wait FD DIR
+// The configuration lies in DIR, which is also the working folder.
 #include <QEvent>
 #include <QTimer>
 
@@ -14,6 +17,7 @@
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
+#include "windows/UserWindow.h"
 
 namespace {
 
@@ -56,9 +60,31 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     reportFd = std::atoi(argv[2]);
     const std::string programFile = std::string(argv[3]) + "/tamberline";
+    if (chdir(argv[3]) != 0)
+        return 2;
     int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    char* qtArgv[] = {argv[0], nullptr, nullptr};
+    if (argc > 4) {
+        qtArgv[1] = argv[4];
+        qtArgc = 2;
+    }
     return tl::MainProgramWith(qtArgc, qtArgv, programFile, [mode] {
+        if (mode == "user-window") {
+            // The user window is made by the first activation; watch for it from the loop.
+            auto* poll = new QTimer(tl::Form1);
+            poll->setInterval(0);
+            QObject::connect(poll, &QTimer::timeout, [poll] {
+                if (!tl::Form4)
+                    return;
+                poll->stop();
+                new FirstPaint(tl::Form4, [] {
+                    Report("shown\n");
+                    std::_Exit(0);
+                });
+            });
+            poll->start();
+            return;
+        }
         new FirstPaint(tl::Form1, [mode] {
             Report("shown\n");
             if (mode == "first-window")

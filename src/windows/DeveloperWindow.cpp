@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "windows/MainUnit.h"
+#include "windows/UserWindow.h"
 #include "windows/controls/Bind.h"
 #include "windows/controls/FormResources.h"
 #include "windows/controls/Layout.h"

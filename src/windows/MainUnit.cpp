@@ -14,6 +14,7 @@
 #include "windows/DeveloperWindow.h"
 #include "windows/MessageWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/UserWindow.h"
 #include "windows/controls/FormResources.h"
 #include "windows/controls/Guard.h"
 #include "windows/pictures/Pictures.h"
@@ -30,9 +31,11 @@ bool PureSrtOutput = false;
 TForm1* Form1 = nullptr;
 TForm2* Form2 = nullptr;
 TForm3* Form3 = nullptr;
-TForm* Form4 = nullptr;
+TForm4* Form4 = nullptr;
 
 namespace {
+
+std::vector<std::string> commandLine;
 
 void ReportEndError(const std::exception& e)
 {
@@ -52,6 +55,10 @@ void FreeAtEnd(std::unique_ptr<TTeXtruct>& store)
 }
 
 } // namespace
+
+void SetCommandLine(std::vector<std::string> args) { commandLine = std::move(args); }
+
+std::string ParamStr(size_t i) { return i < commandLine.size() ? commandLine[i] : std::string(); }
 
 // The same style and font on every machine, so the forms' pixel positions hold.
 void InitApplication(QApplication& app)
@@ -106,8 +113,11 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
                     const std::function<void()>& beforeLoop)
 {
     QApplication app(argc, argv);
+    // After QApplication has taken its own options out of argv.
+    SetCommandLine(std::vector<std::string>(argv, argv + argc));
     InitForm2Resources();
     InitForm3Resources();
+    InitForm4Resources();
     MainUnitInit();
     InitApplication(app);
     try {
@@ -130,7 +140,10 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
         DestroyTopLevelWindows();
         return 1;
     }
+    // Without a window manager a window that is only shown never becomes active, and the
+    // first activation chooses the mode.
     Form1->Show();
+    Form1->activateWindow();
     if (beforeLoop)
         beforeLoop();
     app.exec();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/Config.h"
 #include "storage/TeXtruct.h"
@@ -16,6 +17,7 @@ class TForm;
 class TForm1;
 class TForm2;
 class TForm3;
+class TForm4;
 class TScript;
 
 // Cfg and AppDir live with the configuration start-up (storage/Config.h).
@@ -39,7 +41,12 @@ extern TForm1* Form1;
 extern TForm2* Form2;
 extern TForm3* Form3;
 // The user window, or none in developer mode from the start.
-extern TForm* Form4;
+extern TForm4* Form4;
+
+// The command-line arguments as bytes, argument 0 first; the program entry keeps them.
+void SetCommandLine(std::vector<std::string> args);
+// Argument i, or empty when there is none.
+std::string ParamStr(size_t i);
 
 // The application object's look and settings, the same in the program and in its tests.
 void InitApplication(QApplication& app);

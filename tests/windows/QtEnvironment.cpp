@@ -11,6 +11,7 @@
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/UserWindow.h"
 
 namespace tl::test {
 
@@ -31,20 +32,26 @@ public:
         InitApplication(*app_);
         InitForm2Resources();
         InitForm3Resources();
+        InitForm4Resources();
         MainUnitInit();
         processDir_ = std::make_unique<TempDir>();
         OpenConfigIn(*processDir_);
+        // A main window shown without its start marked done registers the file type in the
+        // working folder: that must not be the build tree.
+        workingDir_ = std::make_unique<ScopedWorkingDir>(processDir_->Path());
     }
     void TearDown() override
     {
         DestroyTopLevelWindows();
         ResetGlobals();
+        workingDir_.reset();
         processDir_.reset();
         delete app_;
         app_ = nullptr;
     }
     QApplication* app_ = nullptr;
     std::unique_ptr<TempDir> processDir_;
+    std::unique_ptr<ScopedWorkingDir> workingDir_;
 };
 
 QtEnvironment* const environment =
@@ -71,6 +78,7 @@ void ResetGlobals()
     Form1 = nullptr;
     Form2 = nullptr;
     Form4 = nullptr;
+    SetCommandLine({});
 }
 
 ScratchWorld::ScratchWorld()

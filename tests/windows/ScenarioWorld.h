@@ -29,6 +29,8 @@ protected:
     {
         App();
         form = std::make_unique<TForm1>();
+        // Past start-up: showing it must not choose a mode again.
+        form->FActivated = true;
         Form1 = form.get();
         ActiveForm = form.get();
     }

@@ -25,6 +25,8 @@ protected:
     {
         test::App();
         form = std::make_unique<TForm1>();
+        // Past start-up: showing it must not choose a mode again.
+        form->FActivated = true;
         progress = std::make_unique<TForm3>();
         Form1 = form.get();
         Form3 = progress.get();

@@ -9,6 +9,7 @@
 #include "QtEnvironment.h"
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
+#include "windows/UserWindow.h"
 #include "windows/controls/Layout.h"
 #include "windows/controls/Menu.h"
 
@@ -21,6 +22,8 @@ protected:
     {
         test::App();
         form = std::make_unique<TForm1>();
+        // Past start-up: showing it must not choose a mode again.
+        form->FActivated = true;
     }
     // Shown with the scenario panel visible, as after opening a scenario.
     void ShowWithPanel(QSize size = QSize(499, 352))
@@ -91,7 +94,11 @@ TEST_F(DeveloperWindow, CaptionsAndInitialTextsAreTheFormsOwnByteForByte)
 
 TEST_F(DeveloperWindow, InitialStates)
 {
-    TForm1& f = *form;
+    // The form's own states, on a configuration that keeps the check boxes as the form has them.
+    test::ScratchWorld world;
+    Cfg->WriteInt("KillSrtTags", 1);
+    TForm1 fresh;
+    TForm1& f = fresh;
     EXPECT_FALSE(f.FActivated);
     EXPECT_TRUE(f.Panel1->isHidden());
     EXPECT_EQ(f.Notebook1->PageCount(), 3);
@@ -296,8 +303,9 @@ TEST_F(DeveloperWindow, FileDialogsAskWithTheirTitlesFiltersAndOptions)
 
 TEST_F(DeveloperWindow, ClosingItClosesTheUserWindow)
 {
-    TForm userWindow;
-    userWindow.show();
+    // Developer mode reached from the user window: its close does not stop the program.
+    TForm4 userWindow;
+    userWindow.FToDeveloperMode = true;
     Form4 = &userWindow;
     form->SetMainForm(true);
     form->show();

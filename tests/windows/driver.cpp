@@ -6,8 +6,15 @@
 //   driver bad-config DIR      the configuration folder does not exist
 //   driver show WINDOW DIR [PAGE]   shows developer / message / progress and waits; the
 //                                   developer window on a copy of examples/ in DIR
+//   driver user ACTION DIR [ARG [TEXT]]   starts as the program does, with ARG as the first
+//                              argument, and once the user window is active: build (after typing
+//                              TEXT as the scenario's name, when given) / minimise / close
+// The working folder becomes DIR, so the file-type record lands there.
+#include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +26,7 @@
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/UserWindow.h"
 #include "windows/controls/Buttons.h"
 #include "windows/controls/Guard.h"
 
@@ -33,6 +41,20 @@ void GiveUpLater()
         std::cerr << "driver: the program did not end" << std::endl;
         std::_Exit(3);
     });
+}
+
+// Runs `step` once the user window has had its first activation.
+void WhenUserWindowActive(std::function<void()> step)
+{
+    auto* poll = new QTimer(Form1);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, step = std::move(step)] {
+        if (!Form4 || !Form4->FActivated)
+            return;
+        poll->stop();
+        step();
+    });
+    poll->start();
 }
 
 void MarkBothStores(const std::string& dir)
@@ -65,21 +87,38 @@ void OpenExampleScenario(const std::string& dir)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: driver end-on-cancel|close-main|close-main-progress|bad-config|show ... DIR" << std::endl;
+        std::cerr << "usage: driver end-on-cancel|close-main|close-main-progress|bad-config|show ...|user ... DIR" << std::endl;
         return 2;
     }
     const std::string mode = argv[1];
-    std::string dir = argv[mode == "show" ? 3 : 2];
+    const bool twoWords = mode == "show" || mode == "user";
+    if (twoWords && argc < 4) {
+        std::cerr << "usage: driver " << mode << " WHAT DIR" << std::endl;
+        return 2;
+    }
+    std::string dir = argv[twoWords ? 3 : 2];
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
+    if (chdir(dir.c_str()) != 0 && mode != "bad-config") {
+        std::cerr << "driver: no folder " << dir << std::endl;
+        return 2;
+    }
     int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    char* qtArgv[] = {argv[0], nullptr, nullptr};
+    if (mode == "user" && argc > 4 && argv[4][0] != '\0') {
+        qtArgv[1] = argv[4];
+        qtArgc = 2;
+    }
+    // Past start-up for the windows shown with made-up content and for the ways of ending that
+    // are tested from the developer window.
+    const auto skipStartUp = [] { Form1->FActivated = true; };
 
     if (mode == "bad-config")
         return MainProgramWith(qtArgc, qtArgv, dir + "missing/folder/tamberline", nullptr);
 
     if (mode == "end-on-cancel")
-        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir] {
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir, skipStartUp] {
+            skipStartUp();
             MarkBothStores(dir);
             GiveUpLater();
             auto* button = new TButton(Form1->centralWidget());
@@ -89,7 +128,8 @@ int main(int argc, char** argv)
         });
 
     if (mode == "close-main" || mode == "close-main-progress")
-        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir, mode] {
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir, mode, skipStartUp] {
+            skipStartUp();
             MarkBothStores(dir);
             GiveUpLater();
             if (mode == "close-main-progress")
@@ -100,7 +140,8 @@ int main(int argc, char** argv)
     if (mode == "show") {
         const std::string window = argv[2];
         const int page = argc > 4 ? std::atoi(argv[4]) : 1;
-        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [window, page, dir] {
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [window, page, skipStartUp, dir] {
+            skipStartUp();
             if (window == "developer" || window == "progress") {
                 OpenExampleScenario(dir);
                 Form1->Notebook1->SetPageIndex(page);
@@ -115,6 +156,25 @@ int main(int argc, char** argv)
                 Form3->Progress(120, 77);
                 Form3->Show();
             }
+        });
+    }
+    if (mode == "user") {
+        const std::string action = argv[2];
+        const std::string typed = argc > 5 ? argv[5] : "";
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [action, typed] {
+            GiveUpLater();
+            WhenUserWindowActive([action, typed] {
+                if (!typed.empty()) {
+                    Form4->ComboBox1->lineEdit()->setText(QString::fromStdString(typed));
+                    Form4->ComboBox1->lineEdit()->textEdited(QString::fromStdString(typed));
+                }
+                if (action == "build")
+                    Form4->Button1->click();
+                else if (action == "minimise")
+                    Form4->showMinimized();
+                else if (action == "close")
+                    Form4->windowHandle()->close();
+            });
         });
     }
     std::cerr << "driver: unknown mode " << mode << std::endl;

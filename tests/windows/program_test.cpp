@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/TestFiles.h"
@@ -17,10 +18,10 @@ struct DriverRun {
     std::string output; // standard output and standard error
 };
 
-DriverRun RunDriver(const std::string& mode, const std::string& dir)
+DriverRun RunDriver(const std::string& mode, const std::string& dir, const std::string& more = {})
 {
     const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(TAMBERLINE_TEST_DRIVER) +
-                                "' " + mode + " '" + dir + "' 2>&1";
+                                "' " + mode + " '" + dir + "' " + more + " 2>&1";
     DriverRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -61,6 +62,48 @@ TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedStopsBeforeAnyWin
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("Unable to create file"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("configuration"), std::string::npos) << run.output;
+}
+
+// A copy of examples/ in `dir`; returns its folder with the final "/".
+std::string CopyExamples(const test::TempDir& dir)
+{
+    std::filesystem::copy(TAMBERLINE_EXAMPLES_DIR, dir / "rip");
+    return dir / "rip/";
+}
+
+TEST(UserModeEnd, ASuccessfulBuildEndsTheProgramAndWritesTheBuiltScenario)
+{
+    // Typed in other letter case, the listed scenario is built and no other file is made.
+    for (const char* typed : {"", "EP01_BD"}) {
+        SCOPED_TRACE(typed);
+        test::TempDir dir;
+        const std::string rip = CopyExamples(dir);
+        // Indented lines are not the store's own form.
+        test::WriteFile(rip + "ep01_bd.tlx", "   " + test::ReadFile(rip + "ep01_bd.tlx"));
+        const DriverRun run = RunDriver("user build", dir.Dir(), "'" + rip + "ep01_bd.tlx' '" + typed + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(test::ListFolder(rip + "ep01_bd"), std::vector<std::string>{"ep01_bd.ssa"});
+        EXPECT_FALSE(std::filesystem::exists(rip + "EP01_BD.tlx"));
+        // The end rewrote the scenario in the store's own form and wrote the configuration.
+        EXPECT_EQ(test::ReadFile(rip + "ep01_bd.tlx").rfind("[Root]", 0), 0u);
+        EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("KillSrtTags=0"), std::string::npos);
+    }
+}
+
+TEST(UserModeEnd, ClosingOrMinimisingTheUserWindowEndsTheProgram)
+{
+    for (const char* action : {"user close", "user minimise"}) {
+        SCOPED_TRACE(action);
+        test::TempDir dir;
+        const std::string rip = CopyExamples(dir);
+        const DriverRun run = RunDriver(action, dir.Dir(), "'" + rip + "ep01_bd.tlx'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("did not end"), std::string::npos) << run.output;
+        EXPECT_TRUE(std::filesystem::exists(dir / "Tamberline.cfg"));
+        // Nothing was built, and the start wrote its file-type record in the working folder.
+        EXPECT_FALSE(std::filesystem::exists(rip + "ep01_bd"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "reg.xml"));
+    }
 }
 
 } // namespace

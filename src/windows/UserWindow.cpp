@@ -1,0 +1,188 @@
+#include "windows/UserWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include "files/cl_filelist.h"
+#include "platform/FileNames.h"
+#include "windows/BuildSeam.h"
+#include "windows/DeveloperWindow.h"
+#include "windows/MainUnit.h"
+#include "windows/MessageWindow.h"
+#include "windows/controls/Bind.h"
+#include "windows/controls/FormResources.h"
+#include "windows/controls/Guard.h"
+#include "windows/controls/Layout.h"
+
+namespace tl {
+namespace {
+
+// A file's name without its folder and its last extension. The folder ends at the last "/"
+// only: on Linux a ":" or "\" belongs to the name, and cutting there would name another file.
+std::string ScenarioName(std::string_view path)
+{
+    return ChangeFileExt(path.substr(FolderPartOf(path).size()), "");
+}
+
+} // namespace
+
+TForm4::TForm4()
+{
+    RequireFormResource("TForm4");
+    setupUi(this);
+    // A fixed dialog frame whose only border icon is the system menu with its close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(400, 207);
+    AdoptForm(this);
+    SetTabOrder({ComboBox1, Button1, Button2, Button3, CheckBoxPureSrtOutput});
+    // The form's sizes were made for a smaller font: these captions fit them only at 10 pixels.
+    for (QWidget* tight : {static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3),
+                           static_cast<QWidget*>(CheckBoxPureSrtOutput)}) {
+        QFont small = tight->font();
+        small.setPixelSize(10);
+        tight->setFont(small);
+    }
+
+    SelectDirectoryDialog1.Title =
+        "Выберите папку с субтитрами, в которой есть хотя бы один скрипт ретайминга TLX";
+    SelectDirectoryDialog1.Options = ofFileMustExist | ofEnableSizing | ofViewDetail;
+
+    BindHandlers();
+    DoCreate();
+    CentreOnScreen(this);
+    Show();
+    CentreOnScreen(this); // again, now that the frame is known
+    ComboBox1->setFocus();
+    activateWindow();
+}
+
+TForm4::~TForm4()
+{
+    // Qt takes the components down after this part of the window is gone, and the focus leaving
+    // the combo box then still makes it report a pick: no handler of this window may run then.
+    ComboBox1->OnChange = nullptr;
+    Button1->OnClick = nullptr;
+    Button2->OnClick = nullptr;
+    Button3->OnClick = nullptr;
+    CheckBoxPureSrtOutput->OnChange = nullptr;
+}
+
+void TForm4::BindHandlers()
+{
+    TL_BIND(this, OnCreate, Form4Create);
+    TL_BIND(this, OnActivate, Form4Activate);
+    TL_BIND(this, OnClose, Form4Close);
+    TL_BIND(this, OnHide, Form4Hide);
+    TL_BIND(this, OnResize, Form4Resize);
+    TL_BIND(ComboBox1, OnChange, ComboBox1Change);
+    TL_BIND(Button1, OnClick, Button1Click);
+    TL_BIND(Button2, OnClick, Button2Click);
+    TL_BIND(Button3, OnClick, Button3Click);
+    TL_BIND(CheckBoxPureSrtOutput, OnChange, CheckBoxPureSrtOutputChange);
+}
+
+void TForm4::RefillScenarioList()
+{
+    ProjectFileName.clear();
+    if (ParamDir.empty())
+        return;
+    const TFileList files = TFileList::Create(ParamDir + "*.tlx");
+    ComboBox1->Clear();
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(files.Count()));
+    for (int i = 0; i < files.Count(); ++i)
+        names.push_back(ScenarioName(files.GetFullName(i)));
+    ComboBox1->SetItems(names);
+    const std::string argument = ParamStr(1);
+    int index = argument.empty() ? -1 : ComboBox1->IndexOf(ScenarioName(argument));
+    if (index == -1 && ComboBox1->Count() > 0)
+        index = 0;
+    if (index != -1) {
+        ComboBox1->SetItemIndex(index);
+        ProjectFileName = ChosenScenarioFile();
+    }
+}
+
+std::string TForm4::ChosenScenarioFile() const
+{
+    const int index = ComboBox1->ItemIndex();
+    return index == -1 ? std::string() : ParamDir + ComboBox1->Item(index) + ".tlx";
+}
+
+void TForm4::Form4Create(TObject*) { RefillScenarioList(); }
+
+void TForm4::Form4Activate(TObject*)
+{
+    if (FActivated)
+        return;
+    FActivated = true;
+    setWindowIcon(QApplication::windowIcon());
+    if (Form1)
+        Form1->Hide();
+    SelectDirectoryDialog1.InitialDir = ParamDir;
+}
+
+void TForm4::Button3Click(TObject*)
+{
+    if (!SelectDirectoryDialog1.Execute())
+        return;
+    ParamDir = SelectDirectoryDialog1.FileName;
+    if (!ParamDir.empty() && ParamDir.back() != '/')
+        ParamDir += '/';
+    RefillScenarioList();
+}
+
+void TForm4::ComboBox1Change(TObject*) { ProjectFileName = ChosenScenarioFile(); }
+
+void TForm4::CheckBoxPureSrtOutputChange(TObject*) { PureSrtOutput = CheckBoxPureSrtOutput->Checked(); }
+
+void TForm4::Button1Click(TObject*)
+{
+    const std::string scenario = ChosenScenarioFile();
+    if (scenario.empty()) {
+        ShowMessageWindow("Ась?..", "Чего собирать-то?..\n\rВыбери сначала папку,\n\r"
+                                    "в которой лежат субтитры\n\rи хотя бы один файл сценария.");
+        return;
+    }
+    // The listed name, not the typed one: typed in other letter case it names a file that does
+    // not exist, which opening would create empty in the user's folder. A store still open here
+    // is one whose write failed after a failed build; the build changes nothing in it, so its
+    // file already holds all it has.
+    Project = std::make_unique<TTeXtruct>(scenario);
+    if (RunBuildScenario()) {
+        Close();
+        return;
+    }
+    FreeStore(Project);
+}
+
+void TForm4::Button2Click(TObject*)
+{
+    FToDeveloperMode = true;
+    Form1->Show();
+    QCoreApplication::processEvents();
+    Form1->SetFocus();
+    QCoreApplication::processEvents();
+    Form1->Prepare();
+    ActiveForm = Form1;
+    Hide();
+}
+
+void TForm4::Form4Close(TObject*, TCloseAction&)
+{
+    if (!FToDeveloperMode)
+        StopProgramAtOnce();
+}
+
+void TForm4::Form4Hide(TObject*)
+{
+    if (WindowState() == TWindowState::wsMinimized && Form1)
+        Form1->Close();
+}
+
+void TForm4::Form4Resize(TObject* Sender) { Form4Hide(Sender); }
+
+void InitForm4Resources() { RegisterFormResource("TForm4", kFormDataType); }
+
+} // namespace tl

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The real program under a private Xvfb (no window manager), driven with keys as a user drives
+# it: started on a scenario of a scratch copy of examples/, it must build from the keyboard.
+#   user_mode_e2e.sh PROGRAM EXAMPLES_DIR EXPECTED_DIR CASE
+#   CASE: build       Tab Space ("Собрать"): the SSA output, exit status 0
+#         plain-srt   Tab x4, Space (the plain-SRT box), Shift+Tab x3, Space: SRT output only
+#         failing     a source missing: the program stays, with the build's message open
+# Exit 0 passed, 1 failed, 77 skipped (no X server can be started here). With E2E_KEEP=DIR the
+# output folder is copied there, for a look at what the program wrote.
+set -u
+[ $# -eq 4 ] || { sed -n '2,9p' "$0" >&2; exit 2; }
+PROGRAM=$(realpath "$1") EXAMPLES=$(realpath "$2") EXPECTED=$(realpath "$3") CASE=$4
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*" >&2; exit 1; }
+for tool in Xvfb xdotool setsid; do
+  command -v "$tool" >/dev/null || skip "no $tool here, so no X server to run the program under"
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tamberline-e2e.XXXXXX") || fail "mktemp"
+XVFB_PID='' APP_PID=''
+stop() { # stop PID [group]: TERM, a short wait, then KILL
+  local pid=$1 target=$1
+  [ -n "$pid" ] || return 0
+  [ "${2:-}" = group ] && target=-$pid
+  kill -TERM -- "$target" 2>/dev/null || return 0
+  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL -- "$target" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+cleanup() { stop "$APP_PID" group; stop "$XVFB_PID"; rm -rf "$WORK"; }
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  kill -0 "$XVFB_PID" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$WORK/display" ] || skip "Xvfb could not be started: $(tail -n 3 "$WORK/xvfb.log" | tr '\n' ' ')"
+export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
+export QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$WORK/xdg" && export XDG_RUNTIME_DIR="$WORK/xdg"
+
+# The program from a copy, so its configuration lands in the scratch folder; the working folder
+# (where the file-type record goes) is the scratch folder too.
+cp "$PROGRAM" "$WORK/tamberline"
+cp -r "$EXAMPLES" "$WORK/rip"
+[ "$CASE" = failing ] && rm "$WORK/rip/ep01_tv.srt"
+cd "$WORK" || fail "cd"
+setsid "$WORK/tamberline" "$WORK/rip/ep01_bd.tlx" >"$WORK/program.log" 2>&1 &
+APP_PID=$!
+
+# Waits up to $2 seconds for a visible window whose title matches $1.
+wait_window() {
+  local tries=$(( $2 * 10 ))
+  for _ in $(seq "$tries"); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+    kill -0 "$APP_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# The user window must have the keyboard by itself: nothing here focuses it for the program.
+wait_window 'БЕТА' 20 || fail "the user window did not open; program said: $(cat "$WORK/program.log")"
+sleep 0.7
+
+keys() { xdotool key --delay 150 "$@"; }
+case "$CASE" in
+  build) keys Tab space ;;
+  plain-srt) keys Tab Tab Tab Tab space shift+Tab shift+Tab shift+Tab space ;;
+  failing) keys Tab space ;;
+  *) fail "unknown case $CASE" ;;
+esac
+
+if [ "$CASE" = failing ]; then
+  wait_window 'СБОРКА ПРЕРВАНА' 10 || fail "no message window of the failed build"
+  sleep 1
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a failed build"
+  [ -e "$WORK/rip/ep01_bd/ep01_bd.ssa" ] && fail "a failed build left an output file"
+  echo "passed: the failed build keeps the program, with its message open"
+  exit 0
+fi
+
+for _ in $(seq 150); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end after the build"
+wait "$APP_PID"; status=$?; APP_PID=''
+[ "$status" -eq 0 ] || fail "exit status $status; program said: $(cat "$WORK/program.log")"
+
+[ -n "${E2E_KEEP:-}" ] && cp -r "$WORK/rip/ep01_bd" "$E2E_KEEP/"
+expected=ep01_bd.ssa
+[ "$CASE" = plain-srt ] && expected=ep01_bd.srt
+listed=$(ls "$WORK/rip/ep01_bd" 2>/dev/null | tr '\n' ' ')
+[ "$listed" = "$expected " ] || fail "output folder holds '$listed', not '$expected'"
+# The SRT output is compared whole, times included; of the SSA output everything but the event
+# times, whose text form is the SSA writer's own business.
+shape() { if [ "$CASE" = plain-srt ]; then cat "$1"; else sed 's/^\(Dialogue: [^,]*\),[^,]*,[^,]*,/\1,T,T,/' "$1"; fi; }
+diff <(shape "$EXPECTED/$expected") <(shape "$WORK/rip/ep01_bd/$expected") >"$WORK/diff" ||
+  fail "$expected differs from the expected re-timed phrases: $(head -n 10 "$WORK/diff")"
+echo "passed: $CASE wrote $expected and ended with status 0"

@@ -1,0 +1,230 @@
+// The main window's creation and first activation: the settings boxes, the stored geometry, the
+// file-type registration and its notice, and the choice of mode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "StartUpWorld.h"
+#include "platform/Files.h"
+#include "windows/controls/Guard.h"
+
+namespace tl {
+namespace {
+
+const char* const kInstructions =
+    "Выберите анимэ-рип из списка. Преобразованные субтитры будут положены в папку с тем же "
+    "именем, что и название варианта, который вы выделите в меню.";
+
+class StartUp : public ::testing::Test {
+protected:
+    // The configuration file as the test writes it, read into Cfg as start-up opens it.
+    void Configure(const std::string& text)
+    {
+        Cfg.reset();
+        test::WriteFile(world.ConfigFile(), text);
+        InitConfig(world / "tamberline");
+    }
+    std::string ConfigText() const { return test::ReadFile(world.ConfigFile()); }
+    bool ConfigHas(const std::string& line) const { return ConfigText().find(line + "\n") != std::string::npos; }
+
+    test::StartUpWorld world;
+};
+
+TEST_F(StartUp, CreationSetsTheBoxesAndRewritesTheConfigurationOnlyWhenABoxChanges)
+{
+    struct Case {
+        const char* config;
+        bool developerBox, killTagsBox;
+        bool written;
+        const char* line; // a line the written file holds
+    };
+    const Case cases[] = {
+        {"", false, false, true, "KillSrtTags=0"},
+        {"[Root]\nKillSrtTags=-3\n", false, false, true, "KillSrtTags=0"},
+        {"[Root]\nDeveloperModeByDefault=1\nKillSrtTags=1\n", true, true, true, "DeveloperModeByDefault=1"},
+        // Developer mode is chosen by any value but 0; the box shows only a stored 1.
+        {"[Root]\nDeveloperModeByDefault=2\nKillSrtTags=1\n", false, true, false, ""},
+        {"[Root]\nDeveloperModeByDefault=x\nKillSrtTags=7\n", false, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        Configure(c.config);
+        // Whether creation flushed shows in whether the file is there again.
+        std::filesystem::remove(world.ConfigFile());
+        world.Create();
+        EXPECT_EQ(Form1->CheckBox1->Checked(), c.developerBox);
+        EXPECT_EQ(Form1->CheckBox2->Checked(), c.killTagsBox);
+        EXPECT_EQ(ActiveForm, Form1);
+        ASSERT_EQ(FileExists(world.ConfigFile()), c.written);
+        if (c.written) {
+            EXPECT_TRUE(ConfigHas(c.line)) << ConfigText();
+        }
+        DestroyTopLevelWindows();
+    }
+}
+
+TEST_F(StartUp, FirstStartWithoutConfigurationOpensTheUserWindow)
+{
+    world.Start();
+    ASSERT_NE(Form4, nullptr);
+    EXPECT_TRUE(Form1->FActivated);
+    EXPECT_EQ(ActiveForm, Form4);
+    EXPECT_TRUE(Form4->isVisible());
+    EXPECT_TRUE(Form4->FActivated);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(Form1->size(), QSize(499, 352));
+    EXPECT_EQ(ParamDir, "");
+    EXPECT_EQ(Form4->ComboBox1->Text(), "( не выбран )");
+    EXPECT_TRUE(ConfigHas("KillSrtTags=0"));
+    // Later activations find the start done.
+    TForm4* userWindow = Form4;
+    Form1->Form1Activate(nullptr);
+    EXPECT_EQ(Form4, userWindow);
+}
+
+TEST_F(StartUp, TheStoredGeometryIsRestoredAndNotWrittenBack)
+{
+    struct Case {
+        const char* keys;
+        QSize size;
+        bool positioned; // top and left taken from the keys
+        QPoint position;
+        bool maximised;
+    };
+    const Case cases[] = {
+        {"", QSize(499, 352), false, {}, false},
+        // Positions count only with a stored height; a width counts on its own.
+        {"FormWidth=640\nFormTop=50\nFormLeft=60\n", QSize(640, 352), false, {}, false},
+        {"FormWidth=640\nFormHeight=0\nFormTop=50\nFormLeft=60\n", QSize(640, 352), false, {}, false},
+        {"FormHeight=400\nFormTop=0\nFormLeft=-20\n", QSize(499, 400), true, QPoint(-20, 0), false},
+        {"FormWidth=600\nFormHeight=420\nFormTop=-15\nFormLeft=30\n", QSize(600, 420), true, QPoint(30, -15), false},
+        {"FormWidth=600\nFormHeight=420\nFormTop=40\nFormLeft=30\nFormMaximized=1\n", QSize(600, 420), true,
+         QPoint(30, 40), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const std::string config = std::string("[Root]\nDeveloperModeByDefault=2\nKillSrtTags=1\n") + c.keys;
+        Configure(config);
+        // The handler's own steps, on the window not yet on the screen: what a platform later
+        // makes of a position (a frame, a screen edge) is not start-up's.
+        world.Create();
+        const QPoint before = Form1->pos();
+        Form1->Form1Activate(nullptr);
+        ASSERT_TRUE(Form1->FActivated);
+        EXPECT_EQ(Form1->isMaximized(), c.maximised);
+        EXPECT_EQ(Form1->size(), c.size);
+        EXPECT_EQ(Form1->pos(), c.positioned ? c.position : before);
+        EXPECT_EQ(ConfigText(), config);
+        DestroyTopLevelWindows();
+    }
+}
+
+TEST_F(StartUp, AnyDeveloperModeValueButZeroStartsTheDeveloperWindowOnTheLastScenario)
+{
+    const std::string rip = world.CopyExamples();
+    const std::string other = world.CopyExamples("other");
+    Configure("[Root]\nDeveloperModeByDefault=2\nKillSrtTags=1\nLastSrtDir=" + rip +
+              "\nCurrentProject=" + rip + "ep01_bd.tlx\n");
+    world.Start(other + "ep01_bd.tlx");
+    EXPECT_TRUE(Form1->FActivated);
+    EXPECT_EQ(Form4, nullptr);
+    EXPECT_EQ(ActiveForm, Form1);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Form1->CheckBox1->Checked());
+    EXPECT_TRUE(ConfigHas("DeveloperModeByDefault=2"));
+    // The argument has no effect in this mode.
+    ASSERT_NE(Project, nullptr);
+    EXPECT_EQ(Project->FileName(), rip + "ep01_bd.tlx");
+}
+
+TEST_F(StartUp, TheListedFolderComesFromTheArgumentElseFromTheLastFolder)
+{
+    const std::string rip = world.CopyExamples();
+    struct Case {
+        std::string argument;
+        std::string paramDir;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {"", rip, "ep01_bd"},
+        {rip + "ep01_bd.tlx", rip, "ep01_bd"},
+        // A bare name has no folder part; the last folder is not used for it.
+        {"ep01_bd.tlx", "", "( не выбран )"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Configure("[Root]\nLastSrtDir=" + rip + "\n");
+        world.Start(c.argument);
+        ASSERT_NE(Form4, nullptr);
+        EXPECT_EQ(ParamDir, c.paramDir);
+        EXPECT_EQ(Form4->ComboBox1->Text(), c.chosen);
+        DestroyTopLevelWindows();
+    }
+}
+
+TEST_F(StartUp, TheNoticeShowsOnlyOnTheStartThatWroteTheRegistration)
+{
+    world.Start();
+    ASSERT_NE(Form4, nullptr);
+    EXPECT_EQ(Form4->Label1->Caption(),
+              "Расширение .TLX было внесено в реестр, и зарегистрировано на " + RunningProgramFile());
+    EXPECT_TRUE(FileExists(world / "reg.xml"));
+    DestroyTopLevelWindows();
+
+    world.Start();
+    ASSERT_NE(Form4, nullptr);
+    EXPECT_EQ(Form4->Label1->Caption(), kInstructions);
+}
+
+TEST_F(StartUp, AFailedRegistrationIsShownOnceAndTheUserWindowStillOpens)
+{
+    test::WriteFile(world / "reg.xml", "this is no registry store");
+    const int boxes = ErrorBox::Count();
+    ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+    world.Start();
+    EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+    EXPECT_FALSE(ErrorBox::LastMessage().empty());
+    ASSERT_NE(Form4, nullptr);
+    EXPECT_TRUE(Form4->isVisible());
+    EXPECT_EQ(Form4->Label1->Caption(), kInstructions);
+    EXPECT_TRUE(Form1->FActivated);
+    // The next activation of the main window runs nothing again.
+    Form1->Show();
+    Form1->activateWindow();
+    test::Pump();
+    Form1->Form1Activate(nullptr);
+    EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+    EXPECT_EQ(test::ReadFile(world / "reg.xml"), "this is no registry store");
+}
+
+TEST_F(StartUp, TheWindowBoundsAreStoredOnlyOnceTheFirstActivationIsDone)
+{
+    Configure("[Root]\nDeveloperModeByDefault=2\nKillSrtTags=1\n");
+    world.Create();
+    Form1->resize(610, 405);
+    Form1->Form1ChangeBounds(nullptr);
+    EXPECT_EQ(Cfg->ReadInt("FormWidth"), 0);
+    EXPECT_EQ(ConfigText(), "[Root]\nDeveloperModeByDefault=2\nKillSrtTags=1\n");
+
+    world.Activate();
+    ASSERT_TRUE(Form1->FActivated);
+    Form1->resize(620, 410);
+    Form1->move(15, 25);
+    test::Pump();
+    EXPECT_EQ(Cfg->ReadInt("FormWidth"), 620);
+    EXPECT_EQ(Cfg->ReadInt("FormHeight"), 410);
+    EXPECT_EQ(Cfg->ReadInt("FormTop"), 25);
+    EXPECT_EQ(Cfg->ReadInt("FormLeft"), 15);
+    EXPECT_TRUE(ConfigHas("FormMaximized=0"));
+    EXPECT_TRUE(ConfigHas("FormWidth=620")) << "flushed at once";
+
+    Form1->showMaximized();
+    test::Pump();
+    EXPECT_TRUE(ConfigHas("FormMaximized=1"));
+    EXPECT_TRUE(ConfigHas("FormWidth=620"));
+    EXPECT_TRUE(ConfigHas("FormHeight=410"));
+}
+
+} // namespace
+} // namespace tl

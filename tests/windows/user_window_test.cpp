@@ -1,0 +1,294 @@
+// The user window: its form, the scenario list, the folder dialog, "Собрать" and the switch to
+// developer mode. The ways of ending that leave the process are in program_test.cpp.
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "StartUpWorld.h"
+#include "platform/Files.h"
+#include "windows/MessageWindow.h"
+#include "windows/controls/Dialogs.h"
+#include "windows/controls/Layout.h"
+
+namespace tl {
+namespace {
+
+// The message's LF CR breaks show as an empty line between its lines.
+const std::vector<std::string> kNothingToBuild{
+    "Чего собирать-то?..", "", "Выбери сначала папку,", "", "в которой лежат субтитры", "",
+    "и хотя бы один файл сценария."};
+
+class UserWindow : public ::testing::Test {
+protected:
+    // A folder of three scenarios, oldest first: "old", "Middle", "new".
+    std::string ThreeScenarios()
+    {
+        const std::string dir = world / "three/";
+        std::filesystem::create_directory(dir);
+        const char* names[] = {"new.tlx", "Middle.tlx", "old.tlx"};
+        long time = 2000000000;
+        for (const char* name : names) {
+            test::WriteFile(dir + name, "[Rip]\n");
+            test::SetFileTime(dir + name, time);
+            time -= 1000;
+        }
+        return dir;
+    }
+    // Presses "Собрать" and answers the message it brings; returns the message's caption and lines.
+    std::pair<std::string, std::vector<std::string>> BuildAndReadMessage()
+    {
+        std::pair<std::string, std::vector<std::string>> seen;
+        test::WhenMessageShows([&seen] {
+            seen = {Form2->Caption(), Form2->Memo1->Lines()};
+            Form2->BitBtn1->click();
+        });
+        QTest::mouseClick(Form4->Button1, Qt::LeftButton);
+        test::Pump();
+        return seen;
+    }
+
+    test::StartUpWorld world;
+};
+
+TEST_F(UserWindow, TheFormIsTheResourcesOwn)
+{
+    world.Start();
+    ASSERT_NE(Form4, nullptr);
+    TForm4& f = *Form4;
+    EXPECT_EQ(f.Caption(), "Tamberline - БЕТА 0.98 (теперь с поддержкой SSA)");
+    EXPECT_EQ(f.size(), QSize(400, 207));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_FALSE(f.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(f.Panel1->BevelOuter(), TBevelCut::bvLowered);
+    EXPECT_EQ(f.Panel1->BevelInner(), TBevelCut::bvLowered);
+    EXPECT_EQ(f.Panel2->BevelInner(), TBevelCut::bvRaised);
+    EXPECT_TRUE(f.Label1->wordWrap());
+    EXPECT_EQ(f.Label1->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(f.Button1->Caption(), "Собрать");
+    EXPECT_EQ(f.Button2->Caption(), "Режим девелопера >>");
+    EXPECT_EQ(f.Button3->Caption(), "Выбрать папку с сабами...");
+    EXPECT_EQ(f.CheckBoxPureSrtOutput->Caption(), "Преобразовывать в чистый SRT, без всякого форматирования.");
+    EXPECT_FALSE(f.CheckBoxPureSrtOutput->Checked());
+    EXPECT_TRUE(f.ComboBox1->isEditable());
+    EXPECT_EQ(f.ComboBox1->completer(), nullptr);
+
+    struct Place {
+        QWidget* control;
+        QRect rect;
+    };
+    const Place places[] = {
+        {f.Panel1, {8, 8, 385, 188}},      {f.Panel2, {8, 16, 368, 160}},
+        {f.Label1, {8, 9, 344, 40}},       {f.ComboBox1, {11, 72, 269, 21}},
+        {f.Button1, {291, 71, 64, 22}},    {f.Button2, {232, 136, 123, 17}},
+        {f.Button3, {32, 120, 144, 22}},   {f.CheckBoxPureSrtOutput, {11, 96, 347, 13}},
+    };
+    for (const Place& p : places)
+        EXPECT_EQ(QRect(Left(p.control), Top(p.control), Width(p.control), Height(p.control)), p.rect)
+            << p.control->objectName().toStdString();
+
+    // The combo box has the focus at start; Tab goes through the buttons to the check box.
+    EXPECT_TRUE(f.ComboBox1->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    const std::vector<QWidget*> chain = test::FocusChain(f.ComboBox1, 5);
+    const std::vector<QWidget*> order{f.ComboBox1, f.Button1, f.Button2, f.Button3, f.CheckBoxPureSrtOutput};
+    EXPECT_EQ(chain, order);
+
+    EXPECT_EQ(f.SelectDirectoryDialog1.Title,
+              "Выберите папку с субтитрами, в которой есть хотя бы один скрипт ретайминга TLX");
+    EXPECT_EQ(f.SelectDirectoryDialog1.Options, unsigned(ofFileMustExist | ofEnableSizing | ofViewDetail));
+    EXPECT_EQ(f.windowIcon().pixmap(32).toImage(), QApplication::windowIcon().pixmap(32).toImage());
+}
+
+TEST_F(UserWindow, WithoutAFolderTheListStaysEmptyAndSobratAsksWhatToBuild)
+{
+    world.Start();
+    ASSERT_NE(Form4, nullptr);
+    EXPECT_EQ(Form4->ComboBox1->Count(), 0);
+    EXPECT_EQ(Form4->ComboBox1->Text(), "( не выбран )");
+    EXPECT_EQ(ProjectFileName, "");
+    const auto [caption, text] = BuildAndReadMessage();
+    EXPECT_EQ(caption, "Ась?..");
+    EXPECT_EQ(text, kNothingToBuild);
+    EXPECT_EQ(Project, nullptr);
+    EXPECT_TRUE(Form4->isVisible());
+}
+
+TEST_F(UserWindow, AFolderWithoutLowerCaseScenariosEmptiesTheList)
+{
+    const std::string dir = world / "upper/";
+    std::filesystem::create_directory(dir);
+    test::WriteFile(dir + "EP01.TLX", "[Rip]\n");
+    world.Start(dir + "EP01.TLX");
+    ASSERT_NE(Form4, nullptr);
+    EXPECT_EQ(Form4->ComboBox1->Count(), 0);
+    EXPECT_EQ(Form4->ComboBox1->Text(), "");
+    EXPECT_EQ(BuildAndReadMessage().first, "Ась?..");
+    EXPECT_EQ(test::ListFolder(dir), std::vector<std::string>{"EP01.TLX"});
+}
+
+TEST_F(UserWindow, TheArgumentsScenarioIsChosenElseTheOldest)
+{
+    const std::string dir = ThreeScenarios();
+    struct Case {
+        std::string argument;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {dir + "Middle.tlx", "Middle"},
+        // Names compare ignoring ASCII case; the listed spelling is what is chosen.
+        {dir + "MIDDLE.tlx", "Middle"},
+        {dir + "missing.tlx", "old"},
+        {dir + "new.srt", "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        world.Start(c.argument);
+        ASSERT_NE(Form4, nullptr);
+        EXPECT_EQ(Form4->ComboBox1->Items(), (std::vector<std::string>{"old", "Middle", "new"}));
+        EXPECT_EQ(Form4->ComboBox1->Text(), c.chosen);
+        EXPECT_EQ(ProjectFileName, dir + c.chosen + ".tlx");
+        DestroyTopLevelWindows();
+    }
+}
+
+TEST_F(UserWindow, TheFolderDialogSetsTheListedFolderWithItsFinalSlash)
+{
+    const std::string three = ThreeScenarios();
+    const std::string rip = world.CopyExamples();
+    world.Start(three + "ep01_bd.tlx");
+    ASSERT_NE(Form4, nullptr);
+    EXPECT_EQ(Form4->ComboBox1->Text(), "old");
+
+    // The dialog opens on the listed folder.
+    FileDialogHook::SetNextAnswer(rip.substr(0, rip.size() - 1));
+    QTest::mouseClick(Form4->Button3, Qt::LeftButton);
+    EXPECT_EQ(FileDialogHook::LastShown().initialDir, three);
+    EXPECT_EQ(FileDialogHook::LastShown().title, Form4->SelectDirectoryDialog1.Title);
+    EXPECT_EQ(ParamDir, rip);
+    // The argument's name is chosen in the new folder too.
+    EXPECT_EQ(Form4->ComboBox1->Items(), std::vector<std::string>{"ep01_bd"});
+    EXPECT_EQ(ProjectFileName, rip + "ep01_bd.tlx");
+
+    FileDialogHook::SetNextAnswer(three);
+    QTest::mouseClick(Form4->Button3, Qt::LeftButton);
+    EXPECT_EQ(ParamDir, three);
+    EXPECT_EQ(ProjectFileName, three + "old.tlx");
+
+    // Cancelled, or a folder that does not exist: nothing changes.
+    FileDialogHook::SetNextAnswer(std::nullopt);
+    QTest::mouseClick(Form4->Button3, Qt::LeftButton);
+    FileDialogHook::SetNextAnswer(world / "nowhere");
+    QTest::mouseClick(Form4->Button3, Qt::LeftButton);
+    EXPECT_EQ(ParamDir, three);
+    EXPECT_EQ(ProjectFileName, three + "old.tlx");
+}
+
+TEST_F(UserWindow, TypingAndPickingSetTheChosenScenarioInItsListedCase)
+{
+    const std::string dir = ThreeScenarios();
+    world.Start(dir + "old.tlx");
+    ASSERT_NE(Form4, nullptr);
+    QLineEdit* edit = Form4->ComboBox1->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, "MIDDLE");
+    EXPECT_EQ(Form4->ComboBox1->ItemIndex(), 1);
+    EXPECT_EQ(ProjectFileName, dir + "Middle.tlx");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(ProjectFileName, "");
+    EXPECT_EQ(BuildAndReadMessage().first, "Ась?..");
+
+    Form4->ComboBox1->activated(2);
+    EXPECT_EQ(ProjectFileName, dir + "new.tlx");
+}
+
+TEST_F(UserWindow, AFailedBuildKeepsTheWindowAndFreesTheScenario)
+{
+    const std::string rip = world.CopyExamples();
+    std::filesystem::remove(rip + "ep01_tv.srt");
+    world.Start(rip + "ep01_bd.tlx");
+    ASSERT_NE(Form4, nullptr);
+    // Typed in other letter case, the listed scenario is the one built.
+    QLineEdit* edit = Form4->ComboBox1->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, "EP01_BD");
+    const std::string before = test::ReadFile(rip + "ep01_bd.tlx");
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        const auto [caption, lines] = BuildAndReadMessage();
+        EXPECT_EQ(caption, "СБОРКА ПРЕРВАНА!");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find("ep01_tv.srt"), std::string::npos) << lines[0];
+        EXPECT_EQ(Project, nullptr);
+        EXPECT_TRUE(Form4->isVisible());
+        EXPECT_TRUE(Form4->isEnabled());
+        EXPECT_EQ(ActiveForm, Form4);
+    }
+    EXPECT_FALSE(FileExists(rip + "EP01_BD.tlx"));
+    // Freeing the store rewrote the scenario in the store's own form.
+    EXPECT_EQ(test::ReadFile(rip + "ep01_bd.tlx"), TTeXtruct::FromBytes("", before).FlushToBytes());
+}
+
+TEST_F(UserWindow, ThePlainSrtBoxSetsTheChoiceForEveryLaterBuild)
+{
+    world.Start();
+    ASSERT_NE(Form4, nullptr);
+    QTest::mouseClick(Form4->CheckBoxPureSrtOutput, Qt::LeftButton);
+    EXPECT_TRUE(PureSrtOutput);
+    QTest::mouseClick(Form4->CheckBoxPureSrtOutput, Qt::LeftButton);
+    EXPECT_FALSE(PureSrtOutput);
+}
+
+TEST_F(UserWindow, DeveloperModeOpensTheChosenScenarioAndLeavesThisWindowForGood)
+{
+    const std::string rip = world.CopyExamples();
+    world.Start(rip + "ep01_bd.tlx");
+    ASSERT_NE(Form4, nullptr);
+    QTest::mouseClick(Form4->CheckBoxPureSrtOutput, Qt::LeftButton);
+    QTest::mouseClick(Form4->Button2, Qt::LeftButton);
+    test::Pump();
+    EXPECT_TRUE(Form4->FToDeveloperMode);
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(ActiveForm, Form1);
+    ASSERT_NE(Project, nullptr);
+    EXPECT_EQ(Project->FileName(), rip + "ep01_bd.tlx");
+    EXPECT_EQ(Form1->Caption(), "ep01_bd.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
+    // Closed now, the user window only stays hidden: the program goes on in the main window.
+    Form4->Close();
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+
+    // The plain-SRT choice made here holds for the developer window's build.
+    EXPECT_TRUE(PureSrtOutput);
+    Form1->MenuItemExecute->trigger();
+    EXPECT_EQ(test::ListFolder(rip + "ep01_bd"), std::vector<std::string>{"ep01_bd.srt"});
+}
+
+TEST_F(UserWindow, DeveloperModeWithoutAChosenScenarioOpensTheLastOneIfItExists)
+{
+    const std::string rip = world.CopyExamples();
+    for (const std::string& last : {rip + "ep01_bd.tlx", rip + "gone.tlx"}) {
+        SCOPED_TRACE(last);
+        Cfg->WriteStr("CurrentProject", last);
+        world.Start();
+        ASSERT_NE(Form4, nullptr);
+        QTest::mouseClick(Form4->Button2, Qt::LeftButton);
+        EXPECT_EQ(ActiveForm, Form1);
+        if (FileExists(last)) {
+            ASSERT_NE(Project, nullptr);
+            EXPECT_EQ(Project->FileName(), last);
+        } else {
+            EXPECT_EQ(Project, nullptr);
+            EXPECT_FALSE(FileExists(last));
+        }
+        Project.reset();
+        ProjectFileName.clear();
+        DestroyTopLevelWindows();
+    }
+}
+
+} // namespace
+} // namespace tl
