@@ -16,6 +16,7 @@
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
+#include "windows/ProgressWindow.h"
 #include "windows/controls/Dialogs.h"
 
 namespace tl::test {
@@ -112,6 +113,39 @@ protected:
     ScratchWorld world;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<QTimer> closer;
+};
+
+// An author at the real window, with a progress window for the build from the menu.
+class AuthorWorld : public ScenarioWorld {
+protected:
+    void SetUp() override
+    {
+        ScenarioWorld::SetUp();
+        progress = std::make_unique<TForm3>();
+        Form3 = progress.get();
+    }
+    void TearDown() override
+    {
+        Form3 = nullptr;
+        ScenarioWorld::TearDown();
+    }
+    // Focuses the row, as the keyboard does, and toggles its tick with the space bar.
+    static void Tick(TCheckListBox* list, int row)
+    {
+        ASSERT_GE(row, 0);
+        list->setFocus();
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_TRUE(list->Checked(row)) << row;
+    }
+    static void Tick(TCheckListBox* list, const std::string& name) { Tick(list, list->IndexOf(name)); }
+    static void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers keys = {})
+    {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, rect.center());
+    }
+
+    std::unique_ptr<TForm3> progress;
 };
 
 } // namespace tl::test

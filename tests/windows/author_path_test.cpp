@@ -13,36 +13,7 @@ using test::kFrom;
 using test::ListFolder;
 using test::ReadFile;
 
-class AuthorPath : public test::ScenarioWorld {
-protected:
-    void SetUp() override
-    {
-        ScenarioWorld::SetUp();
-        progress = std::make_unique<TForm3>();
-        Form3 = progress.get();
-    }
-    void TearDown() override
-    {
-        Form3 = nullptr;
-        ScenarioWorld::TearDown();
-    }
-    // Ticks a row of a check list as the keyboard does.
-    static void Tick(TCheckListBox* list, const std::string& name)
-    {
-        const int row = list->IndexOf(name);
-        ASSERT_GE(row, 0) << name;
-        list->setFocus();
-        list->setCurrentRow(row);
-        QTest::keyClick(list, Qt::Key_Space);
-        EXPECT_TRUE(list->Checked(row)) << name;
-    }
-    static void ClickRow(QListWidget* list, int row)
-    {
-        const QRect rect = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-    std::unique_ptr<TForm3> progress;
-};
+using AuthorPath = test::AuthorWorld;
 
 TEST_F(AuthorPath, OpenTickChooseLoadSelectNameAndBuild)
 {

@@ -543,34 +543,7 @@ TEST_F(SegmentCommands, EachResetClearsTheMarksAndHighlightsOfItsOwnList)
 
 // ---- The whole path of an author ----
 
-class AuthorMakesAScenario : public test::ScenarioWorld {
-protected:
-    void SetUp() override
-    {
-        ScenarioWorld::SetUp();
-        progress = std::make_unique<TForm3>();
-        Form3 = progress.get();
-    }
-    void TearDown() override
-    {
-        Form3 = nullptr;
-        ScenarioWorld::TearDown();
-    }
-    // Focuses the row, as the keyboard does, and toggles its tick with the space bar.
-    static void Tick(TCheckListBox* list, int row)
-    {
-        list->setFocus();
-        list->setCurrentRow(row);
-        QTest::keyClick(list, Qt::Key_Space);
-        EXPECT_TRUE(list->Checked(row)) << row;
-    }
-    static void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers keys = {})
-    {
-        const QRect rect = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, rect.center());
-    }
-    std::unique_ptr<TForm3> progress;
-};
+using AuthorMakesAScenario = test::AuthorWorld;
 
 TEST_F(AuthorMakesAScenario, FromAnEmptyFolderToTheBuiltFile)
 {
