@@ -4,6 +4,8 @@
 // gives the median of the per-pair ratios and the peak memory of the build against the source.
 //
 //   bench_build [--large] [--rounds N] [--folder DIR]
+//   bench_build --write-case DIR EVENTS sorted|shuffled SEGMENTS   (then --build DIR/case.tlx srt PEAKFILE
+//                                                                   under a profiler)
 //
 // Without --large: sources of 200,000 events; --large adds 1,000,000 (about a minute more).
 // Each source in file order and shuffled; SRT out (the plain-SRT choice) and SSA out (the
@@ -212,6 +214,14 @@ int main(int argc, char** argv)
         return CopyFloor(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "--build") == 0)
         return RunBuild(argv[2], std::strcmp(argv[3], "srt") == 0, argv[4]);
+    // For a profiler: the source and scenario of one case, left in place.
+    if (argc == 6 && std::strcmp(argv[1], "--write-case") == 0) {
+        const fs::path folder = argv[2];
+        const std::string source = (folder / "source.ass").string();
+        WriteSource(source, std::atoi(argv[3]), std::strcmp(argv[4], "shuffled") == 0);
+        WriteScenario((folder / "case.tlx").string(), "source.ass", std::atoi(argv[5]));
+        return 0;
+    }
 
     bool large = false;
     int rounds = 5;
