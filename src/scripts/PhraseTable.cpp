@@ -51,6 +51,7 @@ void PhraseTable::Add(int32_t start, int32_t duration, std::string_view head, st
     if (!tail.empty())
         std::memcpy(at + head.size(), tail.data(), tail.size());
     phrases_.push_back({start, duration, std::string_view(at, size)});
+    starts_.push_back(start);
 }
 
 namespace {
