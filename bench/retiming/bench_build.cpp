@@ -4,6 +4,8 @@
 // gives the median of the per-pair ratios and the peak memory of the build against the source.
 //
 //   bench_build [--large] [--rounds N] [--folder DIR]
+//   bench_build --write-case DIR EVENTS sorted|shuffled SEGMENTS   (then --build DIR/case.tlx srt PEAKFILE
+//                                                                   under a profiler)
 //
 // Without --large: sources of 200,000 events; --large adds 1,000,000 (about a minute more).
 // Each source in file order and shuffled; SRT out (the plain-SRT choice) and SSA out (the
@@ -106,7 +108,9 @@ void WriteScenario(const std::string& path, const std::string& source, int segme
     project.Flush();
 }
 
-int CopyFloor(const char* from, const char* to)
+// With `sync`, the copy ends with the fsync that the build's safe write makes: what is left of
+// the ratio against it is the build's own work.
+int CopyFloor(const char* from, const char* to, bool sync)
 {
     FILE* in = std::fopen(from, "rb");
     FILE* out = std::fopen(to, "wb");
@@ -119,6 +123,8 @@ int CopyFloor(const char* from, const char* to)
         std::fwrite(buf, 1, static_cast<size_t>(n), out);
     std::free(buf);
     std::fclose(in);
+    if (sync && (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0))
+        return 1;
     return std::fclose(out) == 0 ? 0 : 1;
 }
 
@@ -209,9 +215,19 @@ double Load()
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--floor") == 0)
-        return CopyFloor(argv[2], argv[3]);
+        return CopyFloor(argv[2], argv[3], false);
+    if (argc == 4 && std::strcmp(argv[1], "--floor-fsync") == 0)
+        return CopyFloor(argv[2], argv[3], true);
     if (argc == 5 && std::strcmp(argv[1], "--build") == 0)
         return RunBuild(argv[2], std::strcmp(argv[3], "srt") == 0, argv[4]);
+    // For a profiler: the source and scenario of one case, left in place.
+    if (argc == 6 && std::strcmp(argv[1], "--write-case") == 0) {
+        const fs::path folder = argv[2];
+        const std::string source = (folder / "source.ass").string();
+        WriteSource(source, std::atoi(argv[3]), std::strcmp(argv[4], "shuffled") == 0);
+        WriteScenario((folder / "case.tlx").string(), "source.ass", std::atoi(argv[5]));
+        return 0;
+    }
 
     bool large = false;
     int rounds = 5;
@@ -238,41 +254,55 @@ int main(int argc, char** argv)
         sizes.push_back(1000000);
     std::printf("load average at start: %.2f on %ld processors; %d rounds per case\n\n", Load(),
                 ::sysconf(_SC_NPROCESSORS_ONLN), rounds);
-    std::printf("%-9s %-9s %-4s %4s %10s %10s %9s %12s %9s\n", "events", "order", "out", "segs",
-                "floor ms", "build ms", "ratio", "peak MiB", "/ file");
+    std::printf("%-9s %-9s %-4s %4s %10s %10s %10s %9s %9s %9s %9s\n", "events", "order", "out", "segs",
+                "floor ms", "+fsync ms", "build ms", "ratio", "/ +fsync", "peak MiB", "/ file");
     for (const int events : sizes) {
         for (const bool shuffled : {false, true}) {
             const std::string name = std::to_string(events) + (shuffled ? "-shuffled" : "-sorted") + ".ass";
             const std::string source = (dir / name).string();
             WriteSource(source, events, shuffled);
             const double fileMb = static_cast<double>(fs::file_size(source)) / (1024.0 * 1024.0);
+            // Build time of one segment, per output form, against which the 20-segment one is given.
+            double oneSegment[2] = {0, 0};
+            std::string segmentRatios;
             for (const int segments : {1, 20}) {
                 const std::string scenario = (dir / "bench.tlx").string();
                 WriteScenario(scenario, name, segments);
                 for (const char* out : {"srt", "ssa"}) {
-                    std::vector<double> floors, builds, ratios, peaks;
+                    const int form = std::strcmp(out, "srt") == 0 ? 0 : 1;
+                    std::vector<double> floors, synced, builds, ratios, syncedRatios, peaks;
                     for (int r = 0; r < rounds; ++r) {
                         const Run f = Spawn({argv[0], "--floor", source, (dir / "copy.ass").string()});
+                        const Run fs = Spawn({argv[0], "--floor-fsync", source, (dir / "copy.ass").string()});
                         const std::string peakFile = (dir / "peak.txt").string();
                         const Run b = Spawn({argv[0], "--build", scenario, out, peakFile});
                         floors.push_back(f.seconds);
+                        synced.push_back(fs.seconds);
                         builds.push_back(b.seconds);
                         ratios.push_back(b.seconds / f.seconds);
+                        syncedRatios.push_back(b.seconds / fs.seconds);
                         peaks.push_back(ReadPeakMb(peakFile));
                     }
                     const double peak = Median(peaks);
-                    std::printf("%-9d %-9s %-4s %4d %10.1f %10.1f %8.2fx %12.1f %8.2fx\n", events,
+                    if (segments == 1)
+                        oneSegment[form] = Median(builds);
+                    else
+                        segmentRatios += std::string(segmentRatios.empty() ? "" : ", ") + out + " " +
+                                         std::to_string(Median(builds) / oneSegment[form]).substr(0, 4) + "x";
+                    std::printf("%-9d %-9s %-4s %4d %10.1f %10.1f %10.1f %8.2fx %8.2fx %9.1f %8.2fx\n", events,
                                 shuffled ? "shuffled" : "sorted", out, segments, Median(floors) * 1e3,
-                                Median(builds) * 1e3, Median(ratios), peak, peak / fileMb);
+                                Median(synced) * 1e3, Median(builds) * 1e3, Median(ratios),
+                                Median(syncedRatios), peak, peak / fileMb);
                     std::fflush(stdout);
                 }
             }
-            std::printf("  (source %s: %.1f MiB)\n", name.c_str(), fileMb);
+            std::printf("  (source %s: %.1f MiB; build of 20 segments / 1 segment: %s)\n", name.c_str(),
+                        fileMb, segmentRatios.c_str());
             fs::remove(source);
         }
     }
     std::printf("\nload average at end: %.2f. Times are whole processes; ratio = median of build / "
-                "floor over the paired rounds; peak = VmHWM of the build process.\n", Load());
+                "floor over the paired rounds (/ +fsync: against the floor that ends with an fsync); peak = VmHWM of the build process.\n", Load());
     if (ownFolder)
         fs::remove_all(dir);
     return 0;

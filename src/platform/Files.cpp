@@ -54,6 +54,20 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
+// How much written text may wait before the disk is asked to take it.
+constexpr off_t kWriteBehind = off_t{1} << 20;
+
+void StartWriteBack(int fd, off_t offset, off_t size)
+{
+#ifdef __linux__
+    ::sync_file_range(fd, offset, size, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)size;
+#endif
+}
+
 } // namespace
 
 std::string ReadFileBytes(const std::string& path)
@@ -128,9 +142,18 @@ void WriteFileAtomicInPieces(const std::string& linkOrPath,
         err = errno;
     if (err == 0) {
         try {
-            produce([fd](std::string_view piece) {
+            off_t written = 0;
+            off_t flushed = 0;
+            produce([fd, &written, &flushed](std::string_view piece) {
                 if (!WriteAll(fd, piece))
                     RaiseIo(errno);
+                written += static_cast<off_t>(piece.size());
+                // The disk starts on what is written while the rest is made, so the fsync
+                // below waits for the last stretch only. A failure here is fsync's to report.
+                if (written - flushed >= kWriteBehind) {
+                    StartWriteBack(fd, flushed, written - flushed);
+                    flushed = written;
+                }
             });
         } catch (...) {
             ::close(fd);

@@ -122,16 +122,17 @@ void MapSegment(const std::string& line, const PhraseTable& source, std::vector<
     const SegmentMapping seg = MappingOf(v.t1, v.t2, v.shift, v.scale);
     // Counted first: a one-segment output grows once, to its size; more segments still grow
     // it geometrically.
+    const std::vector<int32_t>& starts = source.Starts();
     const size_t needed = output.size() + static_cast<size_t>(std::count_if(
-        source.Phrases().begin(), source.Phrases().end(),
-        [&](const Phrase& phrase) { return SegmentTakes(seg, phrase.start); }));
+        starts.begin(), starts.end(), [&](int32_t start) { return SegmentTakes(seg, start); }));
     if (needed > output.capacity())
         output.reserve(std::max(needed, 2 * output.capacity()));
-    for (const Phrase& phrase : source.Phrases()) {
+    for (size_t i = 0; i < starts.size(); ++i) {
+        if (!SegmentTakes(seg, starts[i]))
+            continue;
+        const Phrase& phrase = source.Phrases()[i];
         const int32_t start = phrase.start;
         const int32_t duration = phrase.duration;
-        if (!SegmentTakes(seg, start))
-            continue;
         MappedPhrase mapped;
         // A hand-edited line can move a phrase before zero or past 32 bits; no internal
         // line can hold that, so the build refuses it instead of writing a broken time.

@@ -31,11 +31,6 @@ SegmentMapping MappingOf(int32_t t1, int32_t t2, int32_t shift, long double scal
     return SegmentMapping{t1, t2, shift, ToDouble(scale)};
 }
 
-bool SegmentTakes(const SegmentMapping& seg, int32_t start)
-{
-    return seg.t1 <= start && start < seg.t2;
-}
-
 long double ScaledTrunc(int64_t value, double scale)
 {
     // Integer and double are widened to the 64-bit significand before the product, so a

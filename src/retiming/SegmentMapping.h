@@ -16,8 +16,12 @@ struct SegmentMapping {
 // The build's segment from the line's values: the scale reduced to a double.
 SegmentMapping MappingOf(int32_t t1, int32_t t2, int32_t shift, long double scale);
 
-// A phrase is taken when T1 <= start < T2.
-bool SegmentTakes(const SegmentMapping& seg, int32_t start);
+// A phrase is taken when T1 <= start < T2. Inline: the build asks it of every phrase of a
+// source once per segment.
+inline bool SegmentTakes(const SegmentMapping& seg, int32_t start)
+{
+    return seg.t1 <= start && start < seg.t2;
+}
 
 // trunc(value x scale), the product formed at extended precision. Not finite (a scale beyond
 // the double range) gives NaN or an infinity; callers test the range.

@@ -51,20 +51,107 @@ void PhraseTable::Add(int32_t start, int32_t duration, std::string_view head, st
     if (!tail.empty())
         std::memcpy(at + head.size(), tail.data(), tail.size());
     phrases_.push_back({start, duration, std::string_view(at, size)});
+    starts_.push_back(start);
 }
+
+namespace {
+
+// The comparison of the string list's sort on ten-digit times: by value, the fields on ties.
+bool TimesThenFields(const Phrase& a, const Phrase& b)
+{
+    if (a.start != b.start)
+        return a.start < b.start;
+    if (a.duration != b.duration)
+        return a.duration < b.duration;
+    return CompareTextAnsi(a.fields, b.fields) < 0;
+}
+
+// Phrases that compare equal and yet differ in bytes (letter case only) come out in whatever
+// order the string list's sort leaves them; phrases equal in bytes may come in any order.
+bool SameBytes(const Phrase& a, const Phrase& b)
+{
+    return a.start == b.start && a.duration == b.duration && a.fields == b.fields;
+}
+
+// In order, and no two phrases whose order is the sort's own choice: then that order is the
+// only one the sort can give.
+bool InTheOnlyOrder(const std::vector<Phrase>& phrases)
+{
+    for (size_t i = 1; i < phrases.size(); ++i)
+        if (TimesThenFields(phrases[i], phrases[i - 1])
+            || (!TimesThenFields(phrases[i - 1], phrases[i]) && !SameBytes(phrases[i - 1], phrases[i])))
+            return false;
+    return true;
+}
+
+// Start and duration as one number that orders as the pair does; both are non-negative.
+struct SortKey {
+    uint64_t times;
+    uint32_t index;
+};
+
+// Sorts small keys in place of the records, then moves each record once. Returns false, with
+// `phrases` unchanged, where the result could differ from the full sort's.
+bool SortByKeys(std::vector<Phrase>& phrases)
+{
+    std::vector<SortKey> keys(phrases.size());
+    for (size_t i = 0; i < phrases.size(); ++i)
+        keys[i] = {uint64_t{static_cast<uint32_t>(phrases[i].start)} << 32 | static_cast<uint32_t>(phrases[i].duration),
+                   static_cast<uint32_t>(i)};
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.times < b.times; });
+    // Equal times: the fields decide.
+    const auto byFields = [&](const SortKey& a, const SortKey& b) {
+        return CompareTextAnsi(phrases[a.index].fields, phrases[b.index].fields) < 0;
+    };
+    for (size_t run = 0; run < keys.size();) {
+        size_t end = run + 1;
+        while (end < keys.size() && keys[end].times == keys[run].times)
+            ++end;
+        if (end - run > 1) {
+            std::sort(keys.begin() + static_cast<ptrdiff_t>(run), keys.begin() + static_cast<ptrdiff_t>(end), byFields);
+            for (size_t i = run + 1; i < end; ++i)
+                if (!byFields(keys[i - 1], keys[i]) && phrases[keys[i - 1].index].fields != phrases[keys[i].index].fields)
+                    return false;
+        }
+        run = end;
+    }
+    // In place, cycle by cycle: a second array of records would cost more memory than the keys.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].index == i)
+            continue;
+        const Phrase first = phrases[i];
+        size_t to = i;
+        for (;;) {
+            const size_t from = keys[to].index;
+            keys[to].index = static_cast<uint32_t>(to);
+            if (from == i) {
+                phrases[to] = first;
+                break;
+            }
+            phrases[to] = phrases[from];
+            to = from;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 void SortPhrases(std::vector<Phrase>& phrases)
 {
     if (phrases.size() < 2)
         return;
-    std::sort(phrases.begin(), phrases.end(), [](const Phrase& a, const Phrase& b) {
-        if (!TenDigitTimes(a) || !TenDigitTimes(b))
-            return CompareTextAnsi(LineOf(a), LineOf(b)) < 0;
-        if (a.start != b.start)
-            return a.start < b.start;
-        if (a.duration != b.duration)
-            return a.duration < b.duration;
-        return CompareTextAnsi(a.fields, b.fields) < 0;
+    const bool tenDigits = std::all_of(phrases.begin(), phrases.end(), TenDigitTimes);
+    if (tenDigits && phrases.size() <= UINT32_MAX) {
+        // Most outputs are in order already (one source in time order, segments in time order).
+        if (InTheOnlyOrder(phrases) || SortByKeys(phrases))
+            return;
+    }
+    // The full sort, for the rare phrases that tie but for letter case, and for negative times.
+    std::sort(phrases.begin(), phrases.end(), [tenDigits](const Phrase& a, const Phrase& b) {
+        if (tenDigits || (TenDigitTimes(a) && TenDigitTimes(b)))
+            return TimesThenFields(a, b);
+        return CompareTextAnsi(LineOf(a), LineOf(b)) < 0;
     });
 }
 

@@ -29,27 +29,36 @@ public:
     static std::unique_ptr<PhraseTable> Read(const std::string& fileName);
 
     const std::vector<Phrase>& Phrases() const { return phrases_; }
+    // The starts of Phrases() alone, side by side: a segment scans them for its phrases and
+    // touches only the records it takes.
+    const std::vector<int32_t>& Starts() const { return starts_; }
     // Empty for SRT, as TSrtScript::FHeader.
     const std::string& Header() const { return header_; }
     std::string& Header() { return header_; }
 
     // The readers' end: a phrase whose fields are `head` followed by `tail`.
     void Add(int32_t start, int32_t duration, std::string_view head, std::string_view tail);
-    void Reserve(size_t phrases) { phrases_.reserve(phrases_.size() + phrases); }
+    void Reserve(size_t phrases)
+    {
+        phrases_.reserve(phrases_.size() + phrases);
+        starts_.reserve(starts_.size() + phrases);
+    }
 
 private:
     char* Room(size_t size);
 
     std::vector<Phrase> phrases_;
+    std::vector<int32_t> starts_;
     std::string header_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
     size_t room_ = 0;
 };
 
-// Sorts into the order that TStringList::Sort gives the internal lines of these phrases: the
-// same comparison of every pair, so the same result, ties included. The times decide by value
-// (their zero-padded digits order as the numbers do); the fields are compared only on equal times.
+// Sorts into the order that TStringList::Sort gives the internal lines of these phrases, ties
+// included. The times decide by value (their zero-padded digits order as the numbers do); the
+// fields are compared only on equal times. Where phrases that compare equal differ in bytes
+// (letter case), the string list's sort itself is rerun with the same comparison of every pair.
 void SortPhrases(std::vector<Phrase>& phrases);
 
 } // namespace tl

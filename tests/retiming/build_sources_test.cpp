@@ -141,6 +141,51 @@ TEST_F(BuildSourcesTest, SharedSourcesGiveTheOutputOfTheBuildSegmentBySegment)
     }
 }
 
+// The sort takes short cuts where its result is sure to be the string list's: a source in
+// order, and times told apart by value or tied with texts equal in every byte. Each is checked
+// against the full sort, with ties that differ in letter case alone where the short cut
+// must give way.
+TEST_F(BuildSourcesTest, EveryOrderOfTheSortGivesTheStringListsOrder)
+{
+    std::vector<std::string> ordered;
+    for (int i = 0; i < 400; ++i) {
+        const int32_t start = 100 * (i / 3); // three phrases to each start
+        const int32_t end = start + 500 + (i % 3 == 2 ? 100 : 0);
+        ordered.push_back("Dialogue: 0," + MsToSsaTime(start) + "," + MsToSsaTime(end) +
+                          ",Default,,0,0,0,,line " + std::to_string(i / 3));
+    }
+    // A run of one time whose texts differ in letter case alone.
+    std::vector<std::string> caseTie = ordered;
+    caseTie.insert(caseTie.begin() + 200, 40, caseTie[200] + "x");
+    for (int i = 0; i < 40; i += 3)
+        caseTie[200 + i].back() = 'X';
+    std::vector<std::string> allTied;
+    for (int i = 0; i < 60; ++i)
+        allTied.push_back(std::string("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,") + "aA"[i % 2]);
+    std::vector<std::string> shuffled = ordered;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    std::vector<std::string> shuffledCaseTie = caseTie;
+    std::shuffle(shuffledCaseTie.begin(), shuffledCaseTie.end(), std::mt19937(8));
+
+    const std::vector<std::pair<const char*, std::vector<std::string>>> sources = {
+        {"in order", ordered}, {"in order, ties in letter case", caseTie},
+        {"in order, all tied", allTied},
+        {"shuffled", shuffled}, {"shuffled, ties in letter case", shuffledCaseTie}};
+    for (const auto& [what, events] : sources) {
+        SCOPED_TRACE(what);
+        WriteFile(folder / "s.ass", Ass(events));
+        // Two segments in time order, and two that overlap out of order.
+        for (const std::vector<std::string>& segments :
+             {std::vector<std::string>{MakeSegmentLine(0, 7000, 0, 1, "s.ass"), MakeSegmentLine(7000, 14000, 0, 1, "s.ass")},
+              std::vector<std::string>{MakeSegmentLine(5000, 14000, 0, 1, "s.ass"), MakeSegmentLine(0, 9000, 300, 1, "s.ass")}}) {
+            project.WriteList(keys::ScriptList, std::vector<std::string>{"S.srt"});
+            project.WriteList(keys::SegmentsPath("S.srt"), segments);
+            ASSERT_TRUE(BuildScenario(&project, false, ui));
+            EXPECT_EQ(ReadFile(Folder() + "BD/S.ssa"), BuiltSegmentBySegment(Folder(), segments, false));
+        }
+    }
+}
+
 // What a source holds is read once per build: a change after its first segment does not reach
 // the later ones, and the next build reads the source anew.
 TEST_F(BuildSourcesTest, EachBuildReadsASourceOnce)
