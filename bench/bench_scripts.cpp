@@ -3,6 +3,7 @@
 // child process so that the peak memory of one does not hide in another's.
 //
 //   bench_scripts [folder]     (default: a fresh folder under /tmp)
+#include "CopyFloor.h"
 #include "scripts/Script.h"
 
 #include <chrono>
@@ -118,16 +119,7 @@ int main(int argc, char** argv)
 
     const Figures floor = InChild([&] {
         return Seconds([&] {
-            FILE* in = std::fopen(source.c_str(), "rb");
-            FILE* out = std::fopen((dir / "copy.ass").c_str(), "wb");
-            char* buf = nullptr;
-            size_t cap = 0;
-            ssize_t n;
-            while ((n = ::getline(&buf, &cap, in)) > 0)
-                std::fwrite(buf, 1, static_cast<size_t>(n), out);
-            std::free(buf);
-            std::fclose(in);
-            std::fclose(out);
+            tl::bench::CopyFloor(source.c_str(), (dir / "copy.ass").c_str());
         });
     });
 

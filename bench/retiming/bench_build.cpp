@@ -10,6 +10,7 @@
 // Without --large: sources of 200,000 events; --large adds 1,000,000 (about a minute more).
 // Each source in file order and shuffled; SRT out (the plain-SRT choice) and SSA out (the
 // source's header); one segment over the whole source, and 20 segments that split it.
+#include "CopyFloor.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,26 +109,6 @@ void WriteScenario(const std::string& path, const std::string& source, int segme
     project.Flush();
 }
 
-// With `sync`, the copy ends with the fsync that the build's safe write makes: what is left of
-// the ratio against it is the build's own work.
-int CopyFloor(const char* from, const char* to, bool sync)
-{
-    FILE* in = std::fopen(from, "rb");
-    FILE* out = std::fopen(to, "wb");
-    if (!in || !out)
-        return 1;
-    char* buf = nullptr;
-    size_t cap = 0;
-    ssize_t n;
-    while ((n = ::getline(&buf, &cap, in)) > 0)
-        std::fwrite(buf, 1, static_cast<size_t>(n), out);
-    std::free(buf);
-    std::fclose(in);
-    if (sync && (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0))
-        return 1;
-    return std::fclose(out) == 0 ? 0 : 1;
-}
-
 // The peak resident memory of this process's own image, in kB. The rusage of a spawned child
 // would not do: it keeps the peak of the parent that it was cloned from.
 long PeakKb()
@@ -215,9 +196,9 @@ double Load()
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--floor") == 0)
-        return CopyFloor(argv[2], argv[3], false);
+        return tl::bench::CopyFloor(argv[2], argv[3], false);
     if (argc == 4 && std::strcmp(argv[1], "--floor-fsync") == 0)
-        return CopyFloor(argv[2], argv[3], true);
+        return tl::bench::CopyFloor(argv[2], argv[3], true);
     if (argc == 5 && std::strcmp(argv[1], "--build") == 0)
         return RunBuild(argv[2], std::strcmp(argv[3], "srt") == 0, argv[4]);
     // For a profiler: the source and scenario of one case, left in place.
