@@ -86,6 +86,8 @@ int main(int argc, char** argv)
 
     {
         tl::TForm1 form;
+        // Past start-up: showing it must not run the first activation and choose a mode.
+        form.FActivated = true;
         tl::Form1 = &form;
         form.resize(800, 600);
         form.show();
