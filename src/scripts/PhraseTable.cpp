@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/Memory.h"
 #include "platform/Strings.h"
 #include "scripts/ScriptFile.h"
 #include "scripts/ScriptLine.h"
@@ -34,7 +35,7 @@ char* PhraseTable::Room(size_t size)
 {
     if (size > room_) {
         const size_t block = std::max(kBlockSize, size);
-        blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
+        blocks_.push_back(AllocateLargeBlock(block));
         free_ = blocks_.back().get();
         room_ = block;
     }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Memory.h"
+
 namespace tl {
 
 // One phrase: what its internal script line holds, the line being columns 1-20 printed from
@@ -53,7 +55,7 @@ private:
     std::vector<int32_t> starts_;
     std::string header_;
     bool startsInOrder_ = true;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<LargeBlock> blocks_;
     char* free_ = nullptr;
     size_t room_ = 0;
 };

@@ -158,9 +158,15 @@ void WriteSsa(std::string_view header, const TStringList& lines, FileText& text)
 // phrases ahead hides most of the wait for memory.
 void PrefetchAhead(const std::vector<Phrase>& phrases, size_t i)
 {
-    constexpr size_t kAhead = 8;
-    if (i + kAhead < phrases.size())
-        __builtin_prefetch(phrases[i + kAhead].fields.data());
+    constexpr size_t kAhead = 16;
+    if (i + kAhead < phrases.size()) {
+        // Both ends: fields of a phrase mostly span two cache lines.
+        const std::string_view fields = phrases[i + kAhead].fields;
+        if (!fields.empty()) {
+            __builtin_prefetch(fields.data());
+            __builtin_prefetch(fields.data() + fields.size() - 1);
+        }
+    }
 }
 
 // Phrase records: a record's line would hold no comma before its fields, so its phrase text
