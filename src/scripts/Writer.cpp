@@ -241,12 +241,18 @@ void AppendSsaDialogue(std::string& out, std::string_view fields, int64_t start,
     out += ',';
     out += f[8];
     out += ',';
-    for (const char c : f[9]) {
-        if (c == '\r')
+    // Appended in runs between the line-break bytes, not byte by byte.
+    const std::string_view text = f[9];
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        out.append(text.data() + run, i - run);
+        if (text[i] == '\r')
             out += "\\N";
-        else if (c != '\n')
-            out += c;
+        run = i + 1;
     }
+    out.append(text.data() + run, text.size() - run);
 }
 
 std::string MakeSsaDialogue(std::string_view fields, int32_t start, int32_t end)
