@@ -120,17 +120,30 @@ void MapSegment(const std::string& line, const PhraseTable& source, std::vector<
 {
     const SegmentValues v = ReadSegmentValues(line);
     const SegmentMapping seg = MappingOf(v.t1, v.t2, v.shift, v.scale);
-    // Counted first: a one-segment output grows once, to its size; more segments still grow
-    // it geometrically.
+    // A source in time order gives the segment one run of its phrases, found by halving; any
+    // other is scanned whole. Counted first: a one-segment output grows once, to its size; more
+    // segments still grow it geometrically.
     const std::vector<int32_t>& starts = source.Starts();
-    const size_t needed = output.size() + static_cast<size_t>(std::count_if(
-        starts.begin(), starts.end(), [&](int32_t start) { return SegmentTakes(seg, start); }));
+    const std::vector<Phrase>& phrases = source.Phrases();
+    size_t first = 0;
+    size_t last = starts.size();
+    size_t taken = 0;
+    if (source.StartsInOrder()) {
+        first = static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), seg.t1) - starts.begin());
+        last = std::max(first, static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), seg.t2) -
+                                                   starts.begin()));
+        taken = last - first;
+    } else {
+        taken = static_cast<size_t>(
+            std::count_if(starts.begin(), starts.end(), [&](int32_t start) { return SegmentTakes(seg, start); }));
+    }
+    const size_t needed = output.size() + taken;
     if (needed > output.capacity())
         output.reserve(std::max(needed, 2 * output.capacity()));
-    for (size_t i = 0; i < starts.size(); ++i) {
+    for (size_t i = first; i < last; ++i) {
         if (!SegmentTakes(seg, starts[i]))
             continue;
-        const Phrase& phrase = source.Phrases()[i];
+        const Phrase& phrase = phrases[i];
         const int32_t start = phrase.start;
         const int32_t duration = phrase.duration;
         MappedPhrase mapped;

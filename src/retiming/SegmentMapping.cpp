@@ -56,6 +56,15 @@ long double MappedDuration(const SegmentMapping& seg, int32_t duration)
 bool MapPhrase(const SegmentMapping& seg, int32_t start, int32_t duration, MappedPhrase& out)
 {
     constexpr long double kMax = std::numeric_limits<int32_t>::max();
+    if (seg.scale == 1) {
+        // The common segment: trunc(v x 1) is v exactly at extended precision, so whole numbers do.
+        const int64_t s = int64_t{start} + seg.shift;
+        if (s < 0 || s > std::numeric_limits<int32_t>::max() || duration < 0)
+            return false;
+        out.start = static_cast<int32_t>(s);
+        out.duration = duration;
+        return true;
+    }
     const long double s = MappedStart(seg, start);
     const long double d = MappedDuration(seg, duration);
     if (!(s >= 0 && s <= kMax && d >= 0 && d <= kMax))

@@ -1,8 +1,11 @@
 #include "scripts/PhraseTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 
+#include "platform/Memory.h"
 #include "platform/Strings.h"
 #include "scripts/ScriptFile.h"
 #include "scripts/ScriptLine.h"
@@ -32,7 +35,7 @@ char* PhraseTable::Room(size_t size)
 {
     if (size > room_) {
         const size_t block = std::max(kBlockSize, size);
-        blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
+        blocks_.push_back(AllocateLargeBlock(block));
         free_ = blocks_.back().get();
         room_ = block;
     }
@@ -51,6 +54,8 @@ void PhraseTable::Add(int32_t start, int32_t duration, std::string_view head, st
     if (!tail.empty())
         std::memcpy(at + head.size(), tail.data(), tail.size());
     phrases_.push_back({start, duration, std::string_view(at, size)});
+    if (!starts_.empty() && start < starts_.back())
+        startsInOrder_ = false;
     starts_.push_back(start);
 }
 
@@ -90,40 +95,91 @@ struct SortKey {
     uint32_t index;
 };
 
-// Sorts small keys in place of the records, then moves each record once. Returns false, with
-// `phrases` unchanged, where the result could differ from the full sort's.
-bool SortByKeys(std::vector<Phrase>& phrases)
+// The times of every phrase packed with its index into one 64-bit value: the times above, the
+// index below, each in as few bits as the phrases need.
+struct Packing {
+    int32_t minStart = 0;
+    int32_t minDuration = 0;
+    int durationBits = 0;
+    int timeBits = 0;
+    int indexBits = 0;
+
+    uint64_t Times(uint64_t v) const { return v >> indexBits; }
+    uint32_t Index(uint64_t v) const { return static_cast<uint32_t>(v & ((uint64_t{1} << indexBits) - 1)); }
+};
+
+// False where the times and the index do not fit one value together.
+bool PackingOf(const std::vector<Phrase>& phrases, Packing& packing)
 {
-    std::vector<SortKey> keys(phrases.size());
-    for (size_t i = 0; i < phrases.size(); ++i)
-        keys[i] = {uint64_t{static_cast<uint32_t>(phrases[i].start)} << 32 | static_cast<uint32_t>(phrases[i].duration),
-                   static_cast<uint32_t>(i)};
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.times < b.times; });
+    const auto [minS, maxS] = std::minmax_element(phrases.begin(), phrases.end(),
+                                                  [](const Phrase& a, const Phrase& b) { return a.start < b.start; });
+    const auto [minD, maxD] = std::minmax_element(
+        phrases.begin(), phrases.end(), [](const Phrase& a, const Phrase& b) { return a.duration < b.duration; });
+    packing.minStart = minS->start;
+    packing.minDuration = minD->duration;
+    packing.durationBits = std::bit_width(static_cast<uint32_t>(maxD->duration - minD->duration));
+    packing.timeBits = std::bit_width(static_cast<uint32_t>(maxS->start - minS->start)) + packing.durationBits;
+    packing.indexBits = std::max(1, static_cast<int>(std::bit_width(phrases.size() - 1)));
+    return packing.timeBits + packing.indexBits <= 64;
+}
+
+// Least significant digit first, each pass stable: values that agree in `bits` bits above
+// `low` keep their order, here the order of their indexes.
+void RadixSort(std::vector<uint64_t>& values, int low, int bits)
+{
+    if (bits <= 0)
+        return;
+    const int passes = (bits + 10) / 11;
+    const int width = (bits + passes - 1) / passes;
+    const uint64_t mask = (uint64_t{1} << width) - 1;
+    std::vector<uint64_t> spare(values.size());
+    std::vector<size_t> counts(size_t{1} << width);
+    for (int shift = low; shift < low + bits; shift += width) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const uint64_t v : values)
+            ++counts[(v >> shift) & mask];
+        // One digit for all: the pass would move nothing.
+        if (counts[(values[0] >> shift) & mask] == values.size())
+            continue;
+        size_t at = 0;
+        for (size_t& c : counts)
+            at += std::exchange(c, at);
+        for (const uint64_t v : values)
+            spare[counts[(v >> shift) & mask]++] = v;
+        values.swap(spare);
+    }
+}
+
+// The keys in the order of their times; each key's times and index come through the two
+// accessors, and `setIndex` marks a key done.
+template <class Keys, class TimesOf, class IndexOf, class SetIndex>
+bool PlaceByKeys(std::vector<Phrase>& phrases, Keys& keys, TimesOf timesOf, IndexOf indexOf, SetIndex setIndex)
+{
     // Equal times: the fields decide.
-    const auto byFields = [&](const SortKey& a, const SortKey& b) {
-        return CompareTextAnsi(phrases[a.index].fields, phrases[b.index].fields) < 0;
+    const auto byFields = [&](const auto& a, const auto& b) {
+        return CompareTextAnsi(phrases[indexOf(a)].fields, phrases[indexOf(b)].fields) < 0;
     };
     for (size_t run = 0; run < keys.size();) {
         size_t end = run + 1;
-        while (end < keys.size() && keys[end].times == keys[run].times)
+        while (end < keys.size() && timesOf(keys[end]) == timesOf(keys[run]))
             ++end;
         if (end - run > 1) {
             std::sort(keys.begin() + static_cast<ptrdiff_t>(run), keys.begin() + static_cast<ptrdiff_t>(end), byFields);
             for (size_t i = run + 1; i < end; ++i)
-                if (!byFields(keys[i - 1], keys[i]) && phrases[keys[i - 1].index].fields != phrases[keys[i].index].fields)
+                if (!byFields(keys[i - 1], keys[i]) && phrases[indexOf(keys[i - 1])].fields != phrases[indexOf(keys[i])].fields)
                     return false;
         }
         run = end;
     }
     // In place, cycle by cycle: a second array of records would cost more memory than the keys.
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i].index == i)
+        if (indexOf(keys[i]) == i)
             continue;
         const Phrase first = phrases[i];
         size_t to = i;
         for (;;) {
-            const size_t from = keys[to].index;
-            keys[to].index = static_cast<uint32_t>(to);
+            const size_t from = indexOf(keys[to]);
+            setIndex(keys[to], static_cast<uint32_t>(to));
             if (from == i) {
                 phrases[to] = first;
                 break;
@@ -133,6 +189,35 @@ bool SortByKeys(std::vector<Phrase>& phrases)
         }
     }
     return true;
+}
+
+// Sorts small keys in place of the records, then moves each record once. Returns false, with
+// `phrases` unchanged, where the result could differ from the full sort's.
+bool SortByKeys(std::vector<Phrase>& phrases)
+{
+    Packing packing;
+    if (PackingOf(phrases, packing)) {
+        // Eight bytes a phrase, sorted by their time bits alone in a few linear passes.
+        std::vector<uint64_t> keys(phrases.size());
+        for (size_t i = 0; i < phrases.size(); ++i) {
+            const uint64_t times =
+                uint64_t{static_cast<uint32_t>(phrases[i].start - packing.minStart)} << packing.durationBits
+                | static_cast<uint32_t>(phrases[i].duration - packing.minDuration);
+            keys[i] = times << packing.indexBits | i;
+        }
+        RadixSort(keys, packing.indexBits, packing.timeBits);
+        return PlaceByKeys(
+            phrases, keys, [&](uint64_t v) { return packing.Times(v); }, [&](uint64_t v) { return packing.Index(v); },
+            [&](uint64_t& v, uint32_t index) { v = packing.Times(v) << packing.indexBits | index; });
+    }
+    std::vector<SortKey> keys(phrases.size());
+    for (size_t i = 0; i < phrases.size(); ++i)
+        keys[i] = {uint64_t{static_cast<uint32_t>(phrases[i].start)} << 32 | static_cast<uint32_t>(phrases[i].duration),
+                   static_cast<uint32_t>(i)};
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.times < b.times; });
+    return PlaceByKeys(
+        phrases, keys, [](const SortKey& k) { return k.times; }, [](const SortKey& k) { return k.index; },
+        [](SortKey& k, uint32_t index) { k.index = index; });
 }
 
 } // namespace

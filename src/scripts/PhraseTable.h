@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Memory.h"
+
 namespace tl {
 
 // One phrase: what its internal script line holds, the line being columns 1-20 printed from
@@ -32,6 +34,8 @@ public:
     // The starts of Phrases() alone, side by side: a segment scans them for its phrases and
     // touches only the records it takes.
     const std::vector<int32_t>& Starts() const { return starts_; }
+    // Every start at or after the one before: a segment's phrases are then one run of them.
+    bool StartsInOrder() const { return startsInOrder_; }
     // Empty for SRT, as TSrtScript::FHeader.
     const std::string& Header() const { return header_; }
     std::string& Header() { return header_; }
@@ -50,7 +54,8 @@ private:
     std::vector<Phrase> phrases_;
     std::vector<int32_t> starts_;
     std::string header_;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    bool startsInOrder_ = true;
+    std::vector<LargeBlock> blocks_;
     char* free_ = nullptr;
     size_t room_ = 0;
 };

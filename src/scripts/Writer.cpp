@@ -158,9 +158,15 @@ void WriteSsa(std::string_view header, const TStringList& lines, FileText& text)
 // phrases ahead hides most of the wait for memory.
 void PrefetchAhead(const std::vector<Phrase>& phrases, size_t i)
 {
-    constexpr size_t kAhead = 8;
-    if (i + kAhead < phrases.size())
-        __builtin_prefetch(phrases[i + kAhead].fields.data());
+    constexpr size_t kAhead = 16;
+    if (i + kAhead < phrases.size()) {
+        // Both ends: fields of a phrase mostly span two cache lines.
+        const std::string_view fields = phrases[i + kAhead].fields;
+        if (!fields.empty()) {
+            __builtin_prefetch(fields.data());
+            __builtin_prefetch(fields.data() + fields.size() - 1);
+        }
+    }
 }
 
 // Phrase records: a record's line would hold no comma before its fields, so its phrase text
@@ -235,12 +241,18 @@ void AppendSsaDialogue(std::string& out, std::string_view fields, int64_t start,
     out += ',';
     out += f[8];
     out += ',';
-    for (const char c : f[9]) {
-        if (c == '\r')
+    // Appended in runs between the line-break bytes, not byte by byte.
+    const std::string_view text = f[9];
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        out.append(text.data() + run, i - run);
+        if (text[i] == '\r')
             out += "\\N";
-        else if (c != '\n')
-            out += c;
+        run = i + 1;
     }
+    out.append(text.data() + run, text.size() - run);
 }
 
 std::string MakeSsaDialogue(std::string_view fields, int32_t start, int32_t end)

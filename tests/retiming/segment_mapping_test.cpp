@@ -112,6 +112,7 @@ TEST(SegmentMappingTest, RefusesTimesNoScriptLineCanHold)
         {"start past 32 bits", MappingOf(0, kMax, 0, 9.99999L), 300000000, 10, false},
         {"start exactly at the limit", MappingOf(kMax - 10, kMax, 10, 1), kMax - 10, 0, true},
         {"start one past the limit", MappingOf(kMax - 10, kMax, 11, 1), kMax - 10, 0, false},
+        {"negative duration at scale one", MappingOf(0, 1000, 0, 1), 10, -5, false},
         {"duration past 32 bits", MappingOf(0, 1000, 0, 9.5L), 0, 300000000, false},
         {"negative scale", MappingOf(0, 1000, 5000, -1), 10, 100, false},
         {"scale beyond the double range", MappingOf(0, 1000, 0, StrToFloat("9e999")), 10, 100, false},

@@ -31,6 +31,8 @@ TEST(Writer, MakeSsaDialogue)
         {"empty fields part", "", 0, 10, "Dialogue: Marked=0,0:00:00.00,0:00:00.01,Default,,0000,0000,0000,,"},
         {"lone LF dropped, lone CR a break", ",,,,,,,,,a\nb\rc", 0, 0,
          "Dialogue: Marked=0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,,ab\\Nc"},
+        {"breaks at both ends of the text", ",,,,,,,,,\r\nx\n\r", 0, 0,
+         "Dialogue: Marked=0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,,\\Nx\\N"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MakeSsaDialogue(c.fields, c.start, c.end), c.line) << c.name;
