@@ -18,8 +18,6 @@ int32_t EndOf(PhraseTimes p) { return Wrap32(int64_t{p.start} + p.duration); }
 
 int32_t Difference(int32_t a, int32_t b) { return Wrap32(int64_t{a} - b); }
 
-// Compared as doubles: the limit is the double nearest to 9.9999, and so is the clamp.
-constexpr double kScaleLimit = 9.9999;
 
 } // namespace
 
@@ -89,13 +87,13 @@ MarkedSegment SegmentFromMarks(int sourceMarks, PhraseTimes s1, PhraseTimes s2,
     }
     seg.shift = Difference(referenceStart, seg.t1);
 
-    if (seg.scale > kScaleLimit) {
+    if (seg.scale > kMaxSegmentScale) {
         if (sourceMarks == 2) {
             seg.limit = ScaleLimit::Refused;
         } else {
             seg.limit = referenceMarks == 1 ? ScaleLimit::ClampedOneReference
                                             : ScaleLimit::ClampedTwoReferences;
-            seg.scale = kScaleLimit;
+            seg.scale = kMaxSegmentScale;
         }
     }
     return seg;

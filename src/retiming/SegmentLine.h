@@ -21,6 +21,9 @@ inline constexpr std::string_view kSegmentTemplate =
     "00:00:00,000..00:00:01,000, +00:00:00,000, x1.00000,  \xE8\xE7: ";
 inline constexpr size_t kSegmentSourceColumn = 59;
 
+// The largest scale a segment may have, compared as a double: the double nearest to 9.9999.
+inline constexpr double kMaxSegmentScale = 9.9999;
+
 // The template line followed by the source name.
 std::string SegmentTemplateLine(std::string_view source);
 

@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/Strings.h"
+#include "retiming/SegmentLine.h"
 #include "scripts/TimeText.h"
 
 namespace tl {
@@ -12,8 +13,6 @@ constexpr std::string_view kBadTime = " - неверный формат врем
 constexpr std::string_view kBadFloat = " - неверный формат числа с плавающей запятой!";
 constexpr std::string_view kNegativeStart = "Отрицательное начальное время не допускается.";
 constexpr std::string_view kScaleRange = "Масштаб не должен быть больше 9.9999 или отрицательным!";
-// Compared as doubles, so the limit is the double nearest to 9.9999.
-constexpr double kScaleLimit = 9.9999;
 
 ValueCheckResult Fault(ValueFault fault, std::string message)
 {
@@ -72,7 +71,7 @@ ValueCheckResult CheckSegmentValues(std::string_view t1, std::string_view t2,
         return r;
     }
     r.scale = static_cast<double>(value);
-    if (r.scale < 0 || r.scale > kScaleLimit) {
+    if (r.scale < 0 || r.scale > kMaxSegmentScale) {
         r.fault = ValueFault::ScaleRange;
         r.message = std::string(kScaleRange);
     }

@@ -128,32 +128,6 @@ void AppendSsaPhrase(std::string& out, int32_t start, int32_t duration, std::str
     out += '\n';
 }
 
-// The lines of a string list: times from their columns, each read as the readers do.
-void WriteSrt(const TStringList& lines, FileText& text)
-{
-    const int count = lines.Count();
-    for (int i = 0; i < count; ++i) {
-        const std::string& line = lines.Get(i);
-        const int32_t start = LineStart(line);
-        AppendSrtPhrase(text.Out(), static_cast<size_t>(i) + 1, start, LineDuration(line),
-                        PhraseTextOf(line), i + 1 == count);
-        text.Spill();
-    }
-    text.Flush();
-}
-
-void WriteSsa(std::string_view header, const TStringList& lines, FileText& text)
-{
-    text.Out() += header;
-    text.Out() += '\n';
-    for (const std::string& line : lines.Items()) {
-        const int32_t start = LineStart(line);
-        AppendSsaPhrase(text.Out(), start, LineDuration(line), LineFields(line));
-        text.Spill();
-    }
-    text.Flush();
-}
-
 // Sorted phrases of a shuffled source lie all over their table: asking for the fields a few
 // phrases ahead hides most of the wait for memory.
 void PrefetchAhead(const std::vector<Phrase>& phrases, size_t i)
@@ -169,27 +143,42 @@ void PrefetchAhead(const std::vector<Phrase>& phrases, size_t i)
     }
 }
 
-// Phrase records: a record's line would hold no comma before its fields, so its phrase text
-// is that of its fields.
-void WriteSrt(const std::vector<Phrase>& phrases, FileText& text)
+// Phrase i of either form a script is written from. A string list's line gives its times from
+// their columns, each read as the readers do (the start first); its fields follow column 20,
+// and the times hold no comma, so the phrase text of the fields is that of the line.
+size_t CountOf(const TStringList& lines) { return static_cast<size_t>(lines.Count()); }
+Phrase PhraseAt(const TStringList& lines, size_t i)
 {
-    const size_t count = phrases.size();
+    const std::string& line = lines.Get(static_cast<int>(i));
+    return {LineStart(line), LineDuration(line), LineFields(line)};
+}
+size_t CountOf(const std::vector<Phrase>& phrases) { return phrases.size(); }
+Phrase PhraseAt(const std::vector<Phrase>& phrases, size_t i)
+{
+    PrefetchAhead(phrases, i);
+    return phrases[i];
+}
+
+template <class Phrases>
+void WriteSrt(const Phrases& phrases, FileText& text)
+{
+    const size_t count = CountOf(phrases);
     for (size_t i = 0; i < count; ++i) {
-        PrefetchAhead(phrases, i);
-        const Phrase& p = phrases[i];
+        const Phrase p = PhraseAt(phrases, i);
         AppendSrtPhrase(text.Out(), i + 1, p.start, p.duration, PhraseTextOf(p.fields), i + 1 == count);
         text.Spill();
     }
     text.Flush();
 }
 
-void WriteSsa(std::string_view header, const std::vector<Phrase>& phrases, FileText& text)
+template <class Phrases>
+void WriteSsa(std::string_view header, const Phrases& phrases, FileText& text)
 {
     text.Out() += header;
     text.Out() += '\n';
-    for (size_t i = 0; i < phrases.size(); ++i) {
-        PrefetchAhead(phrases, i);
-        const Phrase& p = phrases[i];
+    const size_t count = CountOf(phrases);
+    for (size_t i = 0; i < count; ++i) {
+        const Phrase p = PhraseAt(phrases, i);
         AppendSsaPhrase(text.Out(), p.start, p.duration, p.fields);
         text.Spill();
     }
