@@ -1,6 +1,7 @@
 #include "retiming/Build.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,6 +58,13 @@ void MakeOutputFolder(const std::string& folder)
                    "\"");
 }
 
+// A source as the segments take from it: its table and, for a table out of time order that
+// several segments name, the order of its starts, made once for all of them.
+struct Source {
+    std::shared_ptr<const PhraseTable> table;
+    std::shared_ptr<const std::vector<uint32_t>> byStart;
+};
+
 // The sources of one build. A build writes only into the output folder and a source name holds
 // no "/", so a source cannot change during a build: each is read once, however many segments
 // name it, and let go after the last of them.
@@ -74,14 +82,19 @@ public:
     }
 
     // The source of one segment, read at its first use.
-    std::shared_ptr<const PhraseTable> Take(const std::string& path)
+    Source Take(const std::string& path)
     {
         const auto it = sources_.find(path);
         if (it == sources_.end())
-            return PhraseTable::Read(path); // not counted: read for this segment alone
-        if (!it->second.table)
-            it->second.table = PhraseTable::Read(path);
-        return it->second.table;
+            return {PhraseTable::Read(path), nullptr}; // not counted: read for this segment alone
+        Entry& entry = it->second;
+        if (!entry.source.table) {
+            entry.source.table = PhraseTable::Read(path);
+            const PhraseTable& table = *entry.source.table;
+            if (entry.segmentsLeft > 1 && !table.StartsInOrder() && table.Phrases().size() <= UINT32_MAX)
+                entry.source.byStart = std::make_shared<const std::vector<uint32_t>>(table.IndexesByStart());
+        }
+        return entry.source;
     }
 
     // One segment that names `path` is done.
@@ -93,11 +106,11 @@ public:
     }
 
 private:
-    struct Source {
+    struct Entry {
         int segmentsLeft = 0;
-        std::shared_ptr<const PhraseTable> table;
+        Source source;
     };
-    std::map<std::string, Source> sources_;
+    std::map<std::string, Entry> sources_;
 };
 
 // An output script as the build makes it: mapped phrases whose fields stay in their sources'
@@ -114,48 +127,72 @@ struct OutputScript {
     }
 };
 
+// The indexes of the phrases a segment takes from `source`, in file order (the order the
+// output's sort starts from), passed to `take` after `count` is told how many there are.
+template <class Count, class Take>
+void ForEachTaken(const SegmentMapping& seg, const Source& source, Count count, Take take)
+{
+    const std::vector<int32_t>& starts = source.table->Starts();
+    if (source.table->StartsInOrder()) {
+        // One run of the starts, found by halving.
+        const auto first = std::lower_bound(starts.begin(), starts.end(), seg.t1);
+        const auto last = std::max(first, std::lower_bound(first, starts.end(), seg.t2));
+        count(static_cast<size_t>(last - first));
+        for (auto it = first; it != last; ++it)
+            take(static_cast<size_t>(it - starts.begin()));
+        return;
+    }
+    if (source.byStart) {
+        // One run of the starts in their order, then its phrases marked and taken in file order.
+        const std::vector<uint32_t>& byStart = *source.byStart;
+        const auto before = [&](uint32_t i, int32_t t) { return starts[i] < t; };
+        const auto first = std::lower_bound(byStart.begin(), byStart.end(), seg.t1, before);
+        const auto last = std::max(first, std::lower_bound(first, byStart.end(), seg.t2, before));
+        count(static_cast<size_t>(last - first));
+        std::vector<uint64_t> marks((starts.size() + 63) / 64);
+        for (auto it = first; it != last; ++it)
+            marks[*it / 64] |= uint64_t{1} << (*it % 64);
+        for (size_t w = 0; w < marks.size(); ++w)
+            for (uint64_t bits = marks[w]; bits != 0; bits &= bits - 1)
+                take(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+        return;
+    }
+    // Any other source is scanned whole.
+    count(static_cast<size_t>(
+        std::count_if(starts.begin(), starts.end(), [&](int32_t start) { return SegmentTakes(seg, start); })));
+    for (size_t i = 0; i < starts.size(); ++i)
+        if (SegmentTakes(seg, starts[i]))
+            take(i);
+}
+
 // Adds to `output` every phrase of `source` that the segment takes, moved and scaled; only the
 // two times change, the fields are the source's own.
-void MapSegment(const std::string& line, const PhraseTable& source, std::vector<Phrase>& output)
+void MapSegment(const std::string& line, const Source& source, std::vector<Phrase>& output)
 {
     const SegmentValues v = ReadSegmentValues(line);
     const SegmentMapping seg = MappingOf(v.t1, v.t2, v.shift, v.scale);
-    // A source in time order gives the segment one run of its phrases, found by halving; any
-    // other is scanned whole. Counted first: a one-segment output grows once, to its size; more
-    // segments still grow it geometrically.
-    const std::vector<int32_t>& starts = source.Starts();
-    const std::vector<Phrase>& phrases = source.Phrases();
-    size_t first = 0;
-    size_t last = starts.size();
-    size_t taken = 0;
-    if (source.StartsInOrder()) {
-        first = static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), seg.t1) - starts.begin());
-        last = std::max(first, static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), seg.t2) -
-                                                   starts.begin()));
-        taken = last - first;
-    } else {
-        taken = static_cast<size_t>(
-            std::count_if(starts.begin(), starts.end(), [&](int32_t start) { return SegmentTakes(seg, start); }));
-    }
-    const size_t needed = output.size() + taken;
-    if (needed > output.capacity())
-        output.reserve(std::max(needed, 2 * output.capacity()));
-    for (size_t i = first; i < last; ++i) {
-        if (!SegmentTakes(seg, starts[i]))
-            continue;
-        const Phrase& phrase = phrases[i];
-        const int32_t start = phrase.start;
-        const int32_t duration = phrase.duration;
-        MappedPhrase mapped;
-        // A hand-edited line can move a phrase before zero or past 32 bits; no internal
-        // line can hold that, so the build refuses it instead of writing a broken time.
-        // A start and a duration that each fit can still end past the range.
-        if (!MapPhrase(seg, start, duration, mapped)
-            || int64_t{mapped.start} + mapped.duration > INT32_MAX)
-            RaiseError("Сегмент \"" + line + "\" переносит фразу со стартом " +
-                       MsToSrtTime(start) + " за пределы допустимого времени.");
-        output.push_back({mapped.start, mapped.duration, phrase.fields});
-    }
+    const std::vector<Phrase>& phrases = source.table->Phrases();
+    ForEachTaken(
+        seg, source,
+        [&](size_t taken) {
+            // A one-segment output grows once, to its size; more segments still grow it
+            // geometrically.
+            const size_t needed = output.size() + taken;
+            if (needed > output.capacity())
+                output.reserve(std::max(needed, 2 * output.capacity()));
+        },
+        [&](size_t i) {
+            const Phrase& phrase = phrases[i];
+            MappedPhrase mapped;
+            // A hand-edited line can move a phrase before zero or past 32 bits; no internal
+            // line can hold that, so the build refuses it instead of writing a broken time.
+            // A start and a duration that each fit can still end past the range.
+            if (!MapPhrase(seg, phrase.start, phrase.duration, mapped)
+                || int64_t{mapped.start} + mapped.duration > INT32_MAX)
+                RaiseError("Сегмент \"" + line + "\" переносит фразу со стартом " +
+                           MsToSrtTime(phrase.start) + " за пределы допустимого времени.");
+            output.push_back({mapped.start, mapped.duration, phrase.fields});
+        });
 }
 
 // One output file: its segments, header choice, sort and save. Nothing is written unless
@@ -172,11 +209,11 @@ void BuildOutput(TTeXtruct& project, const std::string& name, int index, int cou
     OutputScript output;
     for (const std::string& line : segments.Items()) {
         const std::string path = scenarioFolder + std::string(SegmentSource(line));
-        const std::shared_ptr<const PhraseTable> source = sources.Take(path);
+        const Source source = sources.Take(path);
         if (output.header.empty())
-            output.header = source->Header();
-        MapSegment(line, *source, output.phrases);
-        output.Hold(source);
+            output.header = source.table->Header();
+        MapSegment(line, source, output.phrases);
+        output.Hold(source.table);
         sources.Done(path);
         ui.SetProgress(count - 1, index);
         ui.ProcessMessages();
@@ -187,8 +224,8 @@ void BuildOutput(TTeXtruct& project, const std::string& name, int index, int cou
         output.header = header + "\r\n\r\n[Events]\r\n" + kEventsFormat;
     if (pureSrtOutput)
         output.header.clear();
-    SortPhrases(output.phrases);
-    WriteScriptFile(ScriptFileName(outputFolder + name, output.header), output.header, output.phrases);
+    WriteScriptFile(ScriptFileName(outputFolder + name, output.header), output.header, output.phrases,
+                    SortedOrder(output.phrases));
 }
 
 void ReportStop(const std::string& message, BuildUi& ui)

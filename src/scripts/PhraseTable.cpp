@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 #include "platform/Memory.h"
@@ -125,14 +126,14 @@ bool PackingOf(const std::vector<Phrase>& phrases, Packing& packing)
 
 // Least significant digit first, each pass stable: values that agree in `bits` bits above
 // `low` keep their order, here the order of their indexes.
-void RadixSort(std::vector<uint64_t>& values, int low, int bits)
+void RadixSort(std::vector<size_t>& values, int low, int bits)
 {
     if (bits <= 0)
         return;
     const int passes = (bits + 10) / 11;
     const int width = (bits + passes - 1) / passes;
     const uint64_t mask = (uint64_t{1} << width) - 1;
-    std::vector<uint64_t> spare(values.size());
+    std::vector<size_t> spare(values.size());
     std::vector<size_t> counts(size_t{1} << width);
     for (int shift = low; shift < low + bits; shift += width) {
         std::fill(counts.begin(), counts.end(), 0);
@@ -150,12 +151,11 @@ void RadixSort(std::vector<uint64_t>& values, int low, int bits)
     }
 }
 
-// The keys in the order of their times; each key's times and index come through the two
-// accessors, and `setIndex` marks a key done.
-template <class Keys, class TimesOf, class IndexOf, class SetIndex>
-bool PlaceByKeys(std::vector<Phrase>& phrases, Keys& keys, TimesOf timesOf, IndexOf indexOf, SetIndex setIndex)
+// Runs of keys with equal times put in the order of their fields. False where two phrases
+// compare equal and yet differ in bytes: their order is then the full sort's to give.
+template <class Keys, class TimesOf, class IndexOf>
+bool FieldsDecideTies(const std::vector<Phrase>& phrases, Keys& keys, TimesOf timesOf, IndexOf indexOf)
 {
-    // Equal times: the fields decide.
     const auto byFields = [&](const auto& a, const auto& b) {
         return CompareTextAnsi(phrases[indexOf(a)].fields, phrases[indexOf(b)].fields) < 0;
     };
@@ -171,34 +171,19 @@ bool PlaceByKeys(std::vector<Phrase>& phrases, Keys& keys, TimesOf timesOf, Inde
         }
         run = end;
     }
-    // In place, cycle by cycle: a second array of records would cost more memory than the keys.
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (indexOf(keys[i]) == i)
-            continue;
-        const Phrase first = phrases[i];
-        size_t to = i;
-        for (;;) {
-            const size_t from = indexOf(keys[to]);
-            setIndex(keys[to], static_cast<uint32_t>(to));
-            if (from == i) {
-                phrases[to] = first;
-                break;
-            }
-            phrases[to] = phrases[from];
-            to = from;
-        }
-    }
     return true;
 }
 
-// Sorts small keys in place of the records, then moves each record once. Returns false, with
-// `phrases` unchanged, where the result could differ from the full sort's.
-bool SortByKeys(std::vector<Phrase>& phrases)
+// Sorts small keys in place of the records. False, with `order` untouched, where the result
+// could differ from the full sort's.
+bool OrderByKeys(const std::vector<Phrase>& phrases, std::vector<size_t>& order)
 {
     Packing packing;
     if (PackingOf(phrases, packing)) {
-        // Eight bytes a phrase, sorted by their time bits alone in a few linear passes.
-        std::vector<uint64_t> keys(phrases.size());
+        // Eight bytes a phrase, sorted by their time bits alone in a few linear passes; once
+        // sorted, each key gives way to its index in place.
+        static_assert(sizeof(size_t) >= sizeof(uint64_t), "a packed key is 64 bits");
+        std::vector<size_t> keys(phrases.size());
         for (size_t i = 0; i < phrases.size(); ++i) {
             const uint64_t times =
                 uint64_t{static_cast<uint32_t>(phrases[i].start - packing.minStart)} << packing.durationBits
@@ -206,38 +191,79 @@ bool SortByKeys(std::vector<Phrase>& phrases)
             keys[i] = times << packing.indexBits | i;
         }
         RadixSort(keys, packing.indexBits, packing.timeBits);
-        return PlaceByKeys(
-            phrases, keys, [&](uint64_t v) { return packing.Times(v); }, [&](uint64_t v) { return packing.Index(v); },
-            [&](uint64_t& v, uint32_t index) { v = packing.Times(v) << packing.indexBits | index; });
+        if (!FieldsDecideTies(
+                phrases, keys, [&](uint64_t v) { return packing.Times(v); }, [&](uint64_t v) { return packing.Index(v); }))
+            return false;
+        for (size_t& key : keys)
+            key = packing.Index(key);
+        order = std::move(keys);
+        return true;
     }
     std::vector<SortKey> keys(phrases.size());
     for (size_t i = 0; i < phrases.size(); ++i)
         keys[i] = {uint64_t{static_cast<uint32_t>(phrases[i].start)} << 32 | static_cast<uint32_t>(phrases[i].duration),
                    static_cast<uint32_t>(i)};
     std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.times < b.times; });
-    return PlaceByKeys(
-        phrases, keys, [](const SortKey& k) { return k.times; }, [](const SortKey& k) { return k.index; },
-        [](SortKey& k, uint32_t index) { k.index = index; });
+    if (!FieldsDecideTies(
+            phrases, keys, [](const SortKey& k) { return k.times; }, [](const SortKey& k) { return k.index; }))
+        return false;
+    order.resize(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].index;
+    return true;
+}
+
+std::vector<size_t> FileOrder(size_t count)
+{
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t{0});
+    return order;
 }
 
 } // namespace
 
-void SortPhrases(std::vector<Phrase>& phrases)
+std::vector<uint32_t> PhraseTable::IndexesByStart() const
 {
-    if (phrases.size() < 2)
-        return;
+    if (starts_.empty())
+        return {};
+    // Each start above its index, sorted on the start bits alone: stable, so equal starts keep
+    // the order of their indexes.
+    const auto [minStart, maxStart] = std::minmax_element(starts_.begin(), starts_.end());
+    const int indexBits = std::max(1, static_cast<int>(std::bit_width(starts_.size() - 1)));
+    std::vector<size_t> keys(starts_.size());
+    for (size_t i = 0; i < starts_.size(); ++i)
+        keys[i] = uint64_t{static_cast<uint32_t>(starts_[i] - *minStart)} << indexBits | i;
+    RadixSort(keys, indexBits, std::bit_width(static_cast<uint32_t>(*maxStart - *minStart)));
+    std::vector<uint32_t> indexes(keys.size());
+    const uint64_t mask = (uint64_t{1} << indexBits) - 1;
+    for (size_t i = 0; i < keys.size(); ++i)
+        indexes[i] = static_cast<uint32_t>(keys[i] & mask);
+    return indexes;
+}
+
+std::vector<size_t> SortedOrder(const std::vector<Phrase>& phrases)
+{
     const bool tenDigits = std::all_of(phrases.begin(), phrases.end(), TenDigitTimes);
+    // The wider keys hold a 32-bit index.
     if (tenDigits && phrases.size() <= UINT32_MAX) {
         // Most outputs are in order already (one source in time order, segments in time order).
-        if (InTheOnlyOrder(phrases) || SortByKeys(phrases))
-            return;
+        if (InTheOnlyOrder(phrases))
+            return FileOrder(phrases.size());
+        std::vector<size_t> order;
+        if (OrderByKeys(phrases, order))
+            return order;
     }
     // The full sort, for the rare phrases that tie but for letter case, and for negative times.
-    std::sort(phrases.begin(), phrases.end(), [tenDigits](const Phrase& a, const Phrase& b) {
+    // Sorting the indexes makes the very moves that sorting the records would make.
+    std::vector<size_t> order = FileOrder(phrases.size());
+    std::sort(order.begin(), order.end(), [&phrases, tenDigits](size_t i, size_t j) {
+        const Phrase& a = phrases[i];
+        const Phrase& b = phrases[j];
         if (tenDigits || (TenDigitTimes(a) && TenDigitTimes(b)))
             return TimesThenFields(a, b);
         return CompareTextAnsi(LineOf(a), LineOf(b)) < 0;
     });
+    return order;
 }
 
 } // namespace tl

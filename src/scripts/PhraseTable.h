@@ -36,6 +36,9 @@ public:
     const std::vector<int32_t>& Starts() const { return starts_; }
     // Every start at or after the one before: a segment's phrases are then one run of them.
     bool StartsInOrder() const { return startsInOrder_; }
+    // The indexes of Phrases() in the order of their starts, equal starts in file order: for a
+    // source out of order that several segments take from.
+    std::vector<uint32_t> IndexesByStart() const;
     // Empty for SRT, as TSrtScript::FHeader.
     const std::string& Header() const { return header_; }
     std::string& Header() { return header_; }
@@ -60,10 +63,11 @@ private:
     size_t room_ = 0;
 };
 
-// Sorts into the order that TStringList::Sort gives the internal lines of these phrases, ties
-// included. The times decide by value (their zero-padded digits order as the numbers do); the
-// fields are compared only on equal times. Where phrases that compare equal differ in bytes
-// (letter case), the string list's sort itself is rerun with the same comparison of every pair.
-void SortPhrases(std::vector<Phrase>& phrases);
+// The indexes of `phrases` in the order that TStringList::Sort gives their internal lines, ties
+// included: the records themselves stay where they are, and the writer takes them through it.
+// The times decide by value (their zero-padded digits order as the numbers do); the fields are
+// compared only on equal times. Where phrases that compare equal differ in bytes (letter case),
+// the string list's sort itself is rerun with the same comparison of every pair.
+std::vector<size_t> SortedOrder(const std::vector<Phrase>& phrases);
 
 } // namespace tl

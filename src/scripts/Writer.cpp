@@ -128,21 +128,6 @@ void AppendSsaPhrase(std::string& out, int32_t start, int32_t duration, std::str
     out += '\n';
 }
 
-// Sorted phrases of a shuffled source lie all over their table: asking for the fields a few
-// phrases ahead hides most of the wait for memory.
-void PrefetchAhead(const std::vector<Phrase>& phrases, size_t i)
-{
-    constexpr size_t kAhead = 16;
-    if (i + kAhead < phrases.size()) {
-        // Both ends: fields of a phrase mostly span two cache lines.
-        const std::string_view fields = phrases[i + kAhead].fields;
-        if (!fields.empty()) {
-            __builtin_prefetch(fields.data());
-            __builtin_prefetch(fields.data() + fields.size() - 1);
-        }
-    }
-}
-
 // Phrase i of either form a script is written from. A string list's line gives its times from
 // their columns, each read as the readers do (the start first); its fields follow column 20,
 // and the times hold no comma, so the phrase text of the fields is that of the line.
@@ -152,11 +137,29 @@ Phrase PhraseAt(const TStringList& lines, size_t i)
     const std::string& line = lines.Get(static_cast<int>(i));
     return {LineStart(line), LineDuration(line), LineFields(line)};
 }
-size_t CountOf(const std::vector<Phrase>& phrases) { return phrases.size(); }
-Phrase PhraseAt(const std::vector<Phrase>& phrases, size_t i)
+
+// Records taken in their sorted order.
+struct OrderedPhrases {
+    const std::vector<Phrase>& phrases;
+    const std::vector<size_t>& order;
+};
+size_t CountOf(const OrderedPhrases& p) { return p.order.size(); }
+Phrase PhraseAt(const OrderedPhrases& p, size_t i)
 {
-    PrefetchAhead(phrases, i);
-    return phrases[i];
+    // Sorted phrases of a shuffled source lie all over their tables: asking for a record and for
+    // the fields of an earlier-asked one some phrases ahead hides most of the wait for memory.
+    constexpr size_t kAhead = 16;
+    if (i + 2 * kAhead < p.order.size())
+        __builtin_prefetch(&p.phrases[p.order[i + 2 * kAhead]]);
+    if (i + kAhead < p.order.size()) {
+        // Both ends: fields of a phrase mostly span two cache lines.
+        const std::string_view fields = p.phrases[p.order[i + kAhead]].fields;
+        if (!fields.empty()) {
+            __builtin_prefetch(fields.data());
+            __builtin_prefetch(fields.data() + fields.size() - 1);
+        }
+    }
+    return p.phrases[p.order[i]];
 }
 
 template <class Phrases>
@@ -323,10 +326,10 @@ void WriteScriptFile(const std::string& path, std::string_view header, const TSt
     WriteFile(path, header, lines);
 }
 
-void WriteScriptFile(const std::string& path, std::string_view header,
-                     const std::vector<Phrase>& phrases)
+void WriteScriptFile(const std::string& path, std::string_view header, const std::vector<Phrase>& phrases,
+                     const std::vector<size_t>& order)
 {
-    WriteFile(path, header, phrases);
+    WriteFile(path, header, OrderedPhrases{phrases, order});
 }
 
 } // namespace tl

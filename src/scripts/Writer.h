@@ -31,7 +31,8 @@ std::string ScriptFileName(std::string_view fileName, std::string_view header);
 // Replaces the file `path` atomically by that text (SRT when `header` is empty, SSA with it),
 // written in large pieces as it is made. EInOutError with the system's text on failure.
 void WriteScriptFile(const std::string& path, std::string_view header, const TStringList& lines);
-void WriteScriptFile(const std::string& path, std::string_view header,
-                     const std::vector<Phrase>& phrases);
+// The phrases in `order` (indexes into `phrases`).
+void WriteScriptFile(const std::string& path, std::string_view header, const std::vector<Phrase>& phrases,
+                     const std::vector<size_t>& order);
 
 } // namespace tl

@@ -62,8 +62,10 @@ TEST(PhraseSort, GivesTheStringListsOrder)
         for (std::string& line : LinesOf(phrases))
             expected.Add(std::move(line));
         expected.Sort();
-        SortPhrases(phrases);
-        EXPECT_EQ(LinesOf(phrases), expected.Items());
+        std::vector<Phrase> sorted;
+        for (const size_t i : SortedOrder(phrases))
+            sorted.push_back(phrases[i]);
+        EXPECT_EQ(LinesOf(sorted), expected.Items());
     }
 }
 
