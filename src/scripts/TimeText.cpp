@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/Strings.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -55,12 +56,16 @@ int64_t MinutesOnward(std::string_view rest)
 
 namespace {
 
-// Two zero-padded digits of 0..99 at `at`.
-void PutTwoDigits(char* at, int64_t v)
-{
-    at[0] = static_cast<char>('0' + v / 10);
-    at[1] = static_cast<char>('0' + v % 10);
-}
+// Two zero-padded digits of 0..99 at `at`, copied from a table of all hundred pairs.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+void PutTwoDigits(char* at, int64_t v) { std::memcpy(at, &kDigitPairs[2 * v], 2); }
 
 // The general forms (negative fields, long hours) are rare: made as a string, then copied.
 template <class Append>
@@ -77,14 +82,16 @@ char* PutGeneral(char* at, Append append)
 char* PutSrtTime(char* at, int64_t ms)
 {
     if (ms >= 0) { // every field in range: the fixed twelve characters, stored where they go
-        PutTwoDigits(at, (ms / 3600000) % 60);
+        const int64_t seconds = ms / 1000, minutes = seconds / 60, hours = minutes / 60;
+        const int64_t milliseconds = ms - seconds * 1000;
+        PutTwoDigits(at, hours % 60);
         at[2] = ':';
-        PutTwoDigits(at + 3, (ms / 60000) % 60);
+        PutTwoDigits(at + 3, minutes - hours * 60);
         at[5] = ':';
-        PutTwoDigits(at + 6, (ms / 1000) % 60);
+        PutTwoDigits(at + 6, seconds - minutes * 60);
         at[8] = ',';
-        at[9] = static_cast<char>('0' + ms % 1000 / 100);
-        PutTwoDigits(at + 10, ms % 100);
+        at[9] = static_cast<char>('0' + milliseconds / 100);
+        PutTwoDigits(at + 10, milliseconds % 100);
         return at + 12;
     }
     return PutGeneral(at, [ms](std::string& out) {
@@ -127,13 +134,14 @@ char* PutSsaTime(char* at, int64_t ms)
     const int64_t mag = std::llabs(ms);
     const int64_t cs = (ms < 0 ? -1 : 1) * ((mag + 5) / 10);
     if (cs >= 0 && cs < 360000 * 10) { // one hour digit: the fixed ten characters
-        at[0] = static_cast<char>('0' + cs / 360000);
+        const int64_t seconds = cs / 100, minutes = seconds / 60, hours = minutes / 60;
+        at[0] = static_cast<char>('0' + hours);
         at[1] = ':';
-        PutTwoDigits(at + 2, (cs / 6000) % 60);
+        PutTwoDigits(at + 2, minutes - hours * 60);
         at[4] = ':';
-        PutTwoDigits(at + 5, (cs / 100) % 60);
+        PutTwoDigits(at + 5, seconds - minutes * 60);
         at[7] = '.';
-        PutTwoDigits(at + 8, cs % 100);
+        PutTwoDigits(at + 8, cs - seconds * 100);
         return at + 10;
     }
     return PutGeneral(at, [cs](std::string& out) {
