@@ -157,7 +157,7 @@ TEST(Writer, SrtTextAgreesWithThePlainWay)
         // Appended after other text as the writer does, never reading or writing before it.
         std::string out = "12\n";
         AppendSsaTextAsSrt(out, text);
-        ASSERT_EQ(out, "12\n" + SrtTextThePlainWay(text)) << text;
+        ASSERT_EQ(out.substr(0, 3) + "|" + out.substr(3), "12\n|" + SrtTextThePlainWay(text)) << text;
     }
 }
 
@@ -174,8 +174,8 @@ TEST(Writer, TimesAgreeWithThePlainWay)
         std::string srt = "x", ssa = "x";
         AppendSrtTime(srt, ms);
         AppendSsaTime(ssa, ms);
-        ASSERT_EQ(srt, "x" + TimeThePlainWay(ms, true)) << ms;
-        ASSERT_EQ(ssa, "x" + TimeThePlainWay(ms, false)) << ms;
+        ASSERT_EQ(srt.substr(0, 1) + "|" + srt.substr(1), "x|" + TimeThePlainWay(ms, true)) << ms;
+        ASSERT_EQ(ssa.substr(0, 1) + "|" + ssa.substr(1), "x|" + TimeThePlainWay(ms, false)) << ms;
     }
 }
 
@@ -193,7 +193,7 @@ TEST(Writer, SsaDialogueAgreesWithThePlainWay)
         const int64_t end = start + random() % 50000000;
         std::string out = "x";
         AppendSsaDialogue(out, fields, start, end);
-        ASSERT_EQ(out, "x" + DialogueThePlainWay(fields, start, end)) << fields;
+        ASSERT_EQ(out.substr(0, 1) + "|" + out.substr(1), "x|" + DialogueThePlainWay(fields, start, end)) << fields;
     }
 }
 
