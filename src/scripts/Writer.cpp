@@ -84,6 +84,13 @@ size_t DropTagsAndBlankLines(char* s, size_t n)
     return std::string_view(s, n).find(kCrLf) != std::string_view::npos ? DropBlankLines(s, n) : n;
 }
 
+char* PutBytes(char* o, std::string_view s)
+{
+    if (!s.empty()) // an empty view may have no bytes at all to point at
+        std::memcpy(o, s.data(), s.size());
+    return o + s.size();
+}
+
 // A phrase text as SRT text at `o`, which has room for text.size() bytes (the result is never
 // longer); the end is returned. One pass turns "\n" and "\N" into CR LF and notes whether a
 // line came out blank; tags and CR bytes, which are rare, take the general way after it.
@@ -98,8 +105,7 @@ char* PutSsaTextAsSrt(char* o, std::string_view text)
     bool general = false;
     for (;;) {
         const char* const special = FindAny<'\\', '<', '\r'>(p, end);
-        std::memcpy(o, p, static_cast<size_t>(special - p));
-        o += special - p;
+        o = PutBytes(o, std::string_view(p, static_cast<size_t>(special - p)));
         for (; !ink && p < special; ++p)
             ink = IsInk(*p);
         if (special == end)
@@ -130,11 +136,6 @@ char* PutSsaTextAsSrt(char* o, std::string_view text)
 // The SSA event line at `o`, which has room for SsaDialogueRoom(fields) bytes; the end is
 // returned.
 size_t SsaDialogueRoom(std::string_view fields) { return 2 * fields.size() + 96; }
-char* PutBytes(char* o, std::string_view s)
-{
-    std::memcpy(o, s.data(), s.size());
-    return o + s.size();
-}
 char* PutSsaDialogue(char* o, std::string_view fields, int64_t start, int64_t end)
 {
     std::array<std::string_view, kEventFieldCommas + 1> f{};
