@@ -1,6 +1,9 @@
 #include "scripts/ScriptLine.h"
 
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/Numbers.h"
 
@@ -52,15 +55,37 @@ std::string_view LineFields(std::string_view line)
                                                  : std::string_view();
 }
 
+int EventFieldCommas(std::string_view fields, size_t (&at)[kEventFieldCommas])
+{
+    int n = 0;
+    size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes a step: the fields before the text are some forty bytes with nine commas.
+    const __m128i comma = _mm_set1_epi8(',');
+    for (; i + 16 <= fields.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fields.data() + i));
+        for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma))); m != 0;
+             m &= m - 1) {
+            at[n] = i + static_cast<size_t>(__builtin_ctz(m));
+            if (++n == kEventFieldCommas)
+                return n;
+        }
+    }
+#endif
+    for (; i < fields.size(); ++i)
+        if (fields[i] == ',') {
+            at[n] = i;
+            if (++n == kEventFieldCommas)
+                return n;
+        }
+    return n;
+}
+
 std::string_view PhraseTextOf(std::string_view line)
 {
-    // A plain loop: the fields before the text are short, and a search call per comma costs
-    // more than the bytes it skips.
-    int commas = 0;
-    for (size_t i = 0; i < line.size(); ++i)
-        if (line[i] == ',' && ++commas == 9)
-            return line.substr(i + 1);
-    return {};
+    size_t commas[kEventFieldCommas];
+    return EventFieldCommas(line, commas) == kEventFieldCommas ? line.substr(commas[kEventFieldCommas - 1] + 1)
+                                                               : std::string_view();
 }
 
 } // namespace tl

@@ -19,6 +19,10 @@ int32_t LineStart(std::string_view line);
 int32_t LineDuration(std::string_view line);
 // Column 21 to the end; empty for a line shorter than that.
 std::string_view LineFields(std::string_view line);
+// The places of the first commas of a line or of its fields, as many as there are up to the
+// ninth (the one before the text, which may hold commas itself); their count is returned.
+constexpr int kEventFieldCommas = 9;
+int EventFieldCommas(std::string_view fields, size_t (&at)[kEventFieldCommas]);
 // Everything after the ninth comma of the line; empty when it has fewer.
 std::string_view PhraseTextOf(std::string_view line);
 

@@ -4,8 +4,10 @@
 #include "platform/Numbers.h"
 #include "platform/Strings.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace tl {
 namespace {
@@ -54,34 +56,60 @@ int64_t MinutesOnward(std::string_view rest)
 
 namespace {
 
-// Two zero-padded digits of 0..99 at `at`.
-void PutTwoDigits(char* at, int64_t v)
+// Two zero-padded digits of 0..99 at `at`, copied from a table of all hundred pairs.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+void PutTwoDigits(char* at, int64_t v) { std::memcpy(at, &kDigitPairs[2 * v], 2); }
+
+// The general forms (negative fields, long hours) are rare: made as a string, then copied.
+template <class Append>
+char* PutGeneral(char* at, Append append)
 {
-    at[0] = static_cast<char>('0' + v / 10);
-    at[1] = static_cast<char>('0' + v % 10);
+    std::string t;
+    append(t);
+    std::memcpy(at, t.data(), t.size());
+    return at + t.size();
 }
 
 } // namespace
 
+char* PutSrtTime(char* at, int64_t ms)
+{
+    if (ms >= 0) { // every field in range: the fixed twelve characters, stored where they go
+        const int64_t seconds = ms / 1000, minutes = seconds / 60, hours = minutes / 60;
+        const int64_t milliseconds = ms - seconds * 1000;
+        PutTwoDigits(at, hours % 60);
+        at[2] = ':';
+        PutTwoDigits(at + 3, minutes - hours * 60);
+        at[5] = ':';
+        PutTwoDigits(at + 6, seconds - minutes * 60);
+        at[8] = ',';
+        at[9] = static_cast<char>('0' + milliseconds / 100);
+        PutTwoDigits(at + 10, milliseconds % 100);
+        return at + 12;
+    }
+    return PutGeneral(at, [ms](std::string& out) {
+        AppendZeroPadded(out, (ms / 3600000) % 60, 2);
+        out += ':';
+        AppendZeroPadded(out, (ms / 60000) % 60, 2);
+        out += ':';
+        AppendZeroPadded(out, (ms / 1000) % 60, 2);
+        out += ',';
+        AppendZeroPadded(out, ms % 1000, 3);
+    });
+}
+
 void AppendSrtTime(std::string& out, int64_t ms)
 {
-    if (ms >= 0) { // every field in range: one append of the fixed twelve characters
-        char t[12] = {0, 0, ':', 0, 0, ':', 0, 0, ',', 0, 0, 0};
-        PutTwoDigits(t, (ms / 3600000) % 60);
-        PutTwoDigits(t + 3, (ms / 60000) % 60);
-        PutTwoDigits(t + 6, (ms / 1000) % 60);
-        t[9] = static_cast<char>('0' + ms % 1000 / 100);
-        PutTwoDigits(t + 10, ms % 100);
-        out.append(t, sizeof t);
-        return;
-    }
-    AppendZeroPadded(out, (ms / 3600000) % 60, 2);
-    out += ':';
-    AppendZeroPadded(out, (ms / 60000) % 60, 2);
-    out += ':';
-    AppendZeroPadded(out, (ms / 1000) % 60, 2);
-    out += ',';
-    AppendZeroPadded(out, ms % 1000, 3);
+    const size_t at = out.size();
+    out.resize(at + kTimeTextRoom);
+    out.resize(static_cast<size_t>(PutSrtTime(out.data() + at, ms) - out.data()));
 }
 
 std::string MsToSrtTime(int32_t ms)
@@ -100,27 +128,38 @@ int32_t SrtTimeToMs(std::string_view text)
     return ((h * 60 + m) * 60 + s) * 1000 + f;
 }
 
-void AppendSsaTime(std::string& out, int64_t ms)
+char* PutSsaTime(char* at, int64_t ms)
 {
     // Rounding the magnitude keeps negative values symmetric with the SRT form.
     const int64_t mag = std::llabs(ms);
     const int64_t cs = (ms < 0 ? -1 : 1) * ((mag + 5) / 10);
-    if (cs >= 0 && cs < 360000 * 10) { // one hour digit: one append of the fixed ten characters
-        char t[10] = {0, ':', 0, 0, ':', 0, 0, '.', 0, 0};
-        t[0] = static_cast<char>('0' + cs / 360000);
-        PutTwoDigits(t + 2, (cs / 6000) % 60);
-        PutTwoDigits(t + 5, (cs / 100) % 60);
-        PutTwoDigits(t + 8, cs % 100);
-        out.append(t, sizeof t);
-        return;
+    if (cs >= 0 && cs < 360000 * 10) { // one hour digit: the fixed ten characters
+        const int64_t seconds = cs / 100, minutes = seconds / 60, hours = minutes / 60;
+        at[0] = static_cast<char>('0' + hours);
+        at[1] = ':';
+        PutTwoDigits(at + 2, minutes - hours * 60);
+        at[4] = ':';
+        PutTwoDigits(at + 5, seconds - minutes * 60);
+        at[7] = '.';
+        PutTwoDigits(at + 8, cs - seconds * 100);
+        return at + 10;
     }
-    AppendZeroPadded(out, (cs / 360000) % 60, 1);
-    out += ':';
-    AppendZeroPadded(out, (cs / 6000) % 60, 2);
-    out += ':';
-    AppendZeroPadded(out, (cs / 100) % 60, 2);
-    out += '.';
-    AppendZeroPadded(out, cs % 100, 2);
+    return PutGeneral(at, [cs](std::string& out) {
+        AppendZeroPadded(out, (cs / 360000) % 60, 1);
+        out += ':';
+        AppendZeroPadded(out, (cs / 6000) % 60, 2);
+        out += ':';
+        AppendZeroPadded(out, (cs / 100) % 60, 2);
+        out += '.';
+        AppendZeroPadded(out, cs % 100, 2);
+    });
+}
+
+void AppendSsaTime(std::string& out, int64_t ms)
+{
+    const size_t at = out.size();
+    out.resize(at + kTimeTextRoom);
+    out.resize(static_cast<size_t>(PutSsaTime(out.data() + at, ms) - out.data()));
 }
 
 std::string MsToSsaTime(int32_t ms)

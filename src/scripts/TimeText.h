@@ -11,6 +11,12 @@ std::string MsToSrtTime(int32_t ms);
 // Appending takes wide values: a writer adds start and duration past 32 bits.
 void AppendSrtTime(std::string& out, int64_t ms);
 
+// The most either form of any time takes ("-59:-59:-59,-999").
+constexpr size_t kTimeTextRoom = 16;
+// The same texts written at `at`, which has room for kTimeTextRoom bytes; the end is returned.
+char* PutSrtTime(char* at, int64_t ms);
+char* PutSsaTime(char* at, int64_t ms);
+
 // Fixed columns: hours 1-2, minutes 4-5, seconds 7-8, milliseconds 10-12; the separators are
 // not looked at and no field is range-checked. A field that is no integer raises EConvertError.
 int32_t SrtTimeToMs(std::string_view text);

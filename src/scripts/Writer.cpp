@@ -10,6 +10,11 @@
 #include "scripts/TimeText.h"
 
 #include <array>
+#include <charconv>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tl {
 namespace {
@@ -20,48 +25,170 @@ constexpr std::string_view kCrLf = "\r\n";
 int64_t EndOf(int32_t start, int32_t duration) { return int64_t{start} + duration; }
 
 bool IsBlank(std::string_view s) { return Trim(s).empty(); }
+bool IsInk(char c) { return static_cast<unsigned char>(c) > ' '; }
 
-bool HasAny(std::string_view s, char a, char b, char c)
+// The first byte in [p, end) that is one of `C`, or `end`.
+template <char... C>
+const char* FindAny(const char* p, const char* end)
 {
-    for (const char x : s)
-        if (x == a || x == b || x == c)
-            return true;
-    return false;
-}
-
-// A line between CR LF pairs that DropBlankLines would drop.
-bool HasBlankLine(std::string_view text)
-{
-    size_t from = 0;
-    for (;;) {
-        const size_t to = text.find(kCrLf, from);
-        if (IsBlank(text.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from)))
-            return true;
-        if (to == std::string_view::npos)
-            return false;
-        from = to + kCrLf.size();
+#ifdef __SSE2__
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int m = _mm_movemask_epi8((... | _mm_cmpeq_epi8(bytes, _mm_set1_epi8(C))));
+        if (m != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(m));
     }
+#endif
+    for (; p < end; ++p)
+        if (((*p == C) || ...))
+            return p;
+    return end;
 }
 
-std::string DropBlankLines(std::string_view text)
+// Drops from s[0, n) the lines between CR LF pairs that are blank, in place (what is kept
+// never runs ahead of what is read); the new length is returned.
+size_t DropBlankLines(char* s, size_t n)
 {
-    std::string out;
-    out.reserve(text.size());
+    const std::string_view all(s, n);
+    size_t kept = 0;
+    bool any = false;
     size_t from = 0;
     for (;;) {
-        const size_t to = text.find(kCrLf, from);
-        const std::string_view piece =
-            text.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
-        if (!IsBlank(piece)) {
-            if (!out.empty())
-                out += kCrLf;
-            out += piece;
+        const size_t to = all.find(kCrLf, from);
+        const size_t length = (to == std::string_view::npos ? n : to) - from;
+        if (!IsBlank(all.substr(from, length))) {
+            if (any) {
+                s[kept++] = '\r';
+                s[kept++] = '\n';
+            }
+            std::memmove(s + kept, s + from, length);
+            kept += length;
+            any = true;
         }
         if (to == std::string_view::npos)
-            break;
+            return kept;
         from = to + kCrLf.size();
     }
-    return out;
+}
+
+// Tags go before blank lines are looked for: taking one out can leave a line blank.
+size_t DropTagsAndBlankLines(char* s, size_t n)
+{
+    if (std::string_view(s, n).find('<') != std::string_view::npos) {
+        std::string t(s, n);
+        for (const std::string_view tag : {"<b>", "<B>", "</B>", "</b>", "<i>", "<I>", "</I>", "</i>"})
+            t = ReplaceAll(t, tag, {});
+        std::memcpy(s, t.data(), t.size());
+        n = t.size();
+    }
+    return std::string_view(s, n).find(kCrLf) != std::string_view::npos ? DropBlankLines(s, n) : n;
+}
+
+char* PutBytes(char* o, std::string_view s)
+{
+    if (!s.empty()) // an empty view may have no bytes at all to point at
+        std::memcpy(o, s.data(), s.size());
+    return o + s.size();
+}
+
+// A phrase text as SRT text at `o`, which has room for text.size() bytes (the result is never
+// longer); the end is returned. One pass turns "\n" and "\N" into CR LF and notes whether a
+// line came out blank; tags and CR bytes, which are rare, take the general way after it.
+char* PutSsaTextAsSrt(char* o, std::string_view text)
+{
+    char* const first = o;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    bool ink = false;    // the current line has a byte past the blank ones
+    bool blank = false;  // a line before it had none
+    bool breaks = false; // a CR LF was made
+    bool general = false;
+    for (;;) {
+        const char* const special = FindAny<'\\', '<', '\r'>(p, end);
+        o = PutBytes(o, std::string_view(p, static_cast<size_t>(special - p)));
+        for (; !ink && p < special; ++p)
+            ink = IsInk(*p);
+        if (special == end)
+            break;
+        p = special + 1;
+        if (*special == '\\' && p < end && (*p == 'n' || *p == 'N')) {
+            // Neither replacement can make or break the other's pairs: one pass does both.
+            *o++ = '\r';
+            *o++ = '\n';
+            ++p;
+            blank |= !ink;
+            ink = false;
+            breaks = true;
+        } else {
+            *o++ = *special;
+            ink |= IsInk(*special);
+            general |= *special != '\\';
+        }
+    }
+    const size_t n = static_cast<size_t>(o - first);
+    if (general)
+        return first + DropTagsAndBlankLines(first, n);
+    if (breaks && (blank || !ink))
+        return first + DropBlankLines(first, n);
+    return o;
+}
+
+// The SSA event line at `o`, which has room for SsaDialogueRoom(fields) bytes; the end is
+// returned.
+size_t SsaDialogueRoom(std::string_view fields) { return 2 * fields.size() + 96; }
+char* PutSsaDialogue(char* o, std::string_view fields, int64_t start, int64_t end)
+{
+    std::array<std::string_view, kEventFieldCommas + 1> f{};
+    size_t commas[kEventFieldCommas];
+    const int count = EventFieldCommas(fields, commas);
+    size_t from = 0;
+    for (int i = 0; i < count; ++i) {
+        f[i] = fields.substr(from, commas[i] - from);
+        from = commas[i] + 1;
+    }
+    f[count] = fields.substr(from);
+
+    o = PutBytes(o, f[0].empty() ? std::string_view("Dialogue: Marked=0") : f[0]);
+    *o++ = ',';
+    o = PutSsaTime(o, start);
+    *o++ = ',';
+    o = PutSsaTime(o, end);
+    *o++ = ',';
+    o = PutBytes(o, f[3].empty() ? std::string_view("Default") : f[3]);
+    *o++ = ',';
+    o = PutBytes(o, f[4]);
+    for (int m = 5; m <= 7; ++m) {
+        *o++ = ',';
+        o = PutBytes(o, f[m].size() == 4 ? f[m] : std::string_view("0000"));
+    }
+    *o++ = ',';
+    o = PutBytes(o, f[8]);
+    *o++ = ',';
+    // Copied in runs between the line-break bytes: CR becomes "\N", LF goes.
+    const std::string_view text = f[9];
+    const char* p = text.data();
+    const char* const last = p + text.size();
+    for (;;) {
+        const char* const lineBreak = FindAny<'\r', '\n'>(p, last);
+        o = PutBytes(o, std::string_view(p, static_cast<size_t>(lineBreak - p)));
+        if (lineBreak == last)
+            return o;
+        if (*lineBreak == '\r') {
+            *o++ = '\\';
+            *o++ = 'N';
+        }
+        p = lineBreak + 1;
+    }
+}
+
+// Room is made for the longest result, written through a pointer and cut to what was written.
+template <class Put>
+void AppendWith(std::string& out, size_t room, Put put)
+{
+    const size_t at = out.size();
+    out.resize(at + room);
+    char* const end = put(out.data() + at);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 size_t TotalSize(const TStringList& lines)
@@ -109,23 +236,29 @@ private:
 void AppendSrtPhrase(std::string& out, size_t number, int32_t start, int32_t duration,
                      std::string_view text, bool last)
 {
-    const int64_t end = EndOf(start, duration);
-    AppendZeroPadded(out, static_cast<int64_t>(number), 1);
-    out += '\n';
-    AppendSrtTime(out, start);
-    out += " --> ";
-    AppendSrtTime(out, end);
-    out += '\n';
-    AppendSsaTextAsSrt(out, text);
-    out += '\n';
-    if (!last)
-        out += '\n';
+    constexpr size_t kRoom = 20 + 1 + 2 * kTimeTextRoom + 5 + 1 + 2; // and the text
+    AppendWith(out, kRoom + text.size(), [&](char* o) {
+        o = std::to_chars(o, o + 20, number).ptr;
+        *o++ = '\n';
+        o = PutSrtTime(o, start);
+        o = PutBytes(o, " --> ");
+        o = PutSrtTime(o, EndOf(start, duration));
+        *o++ = '\n';
+        o = PutSsaTextAsSrt(o, text);
+        *o++ = '\n';
+        if (!last)
+            *o++ = '\n';
+        return o;
+    });
 }
 
 void AppendSsaPhrase(std::string& out, int32_t start, int32_t duration, std::string_view fields)
 {
-    AppendSsaDialogue(out, fields, start, EndOf(start, duration));
-    out += '\n';
+    AppendWith(out, SsaDialogueRoom(fields) + 1, [&](char* o) {
+        o = PutSsaDialogue(o, fields, start, EndOf(start, duration));
+        *o++ = '\n';
+        return o;
+    });
 }
 
 // Phrase i of either form a script is written from. A string list's line gives its times from
@@ -205,46 +338,7 @@ void WriteFile(const std::string& path, std::string_view header, const Phrases& 
 
 void AppendSsaDialogue(std::string& out, std::string_view fields, int64_t start, int64_t end)
 {
-    std::array<std::string_view, 10> f{};
-    size_t from = 0;
-    int i = 0;
-    for (; i < 9; ++i) {
-        const size_t comma = fields.find(',', from);
-        if (comma == std::string_view::npos)
-            break;
-        f[i] = fields.substr(from, comma - from);
-        from = comma + 1;
-    }
-    f[i] = fields.substr(from);
-
-    out += f[0].empty() ? std::string_view("Dialogue: Marked=0") : f[0];
-    out += ',';
-    AppendSsaTime(out, start);
-    out += ',';
-    AppendSsaTime(out, end);
-    out += ',';
-    out += f[3].empty() ? std::string_view("Default") : f[3];
-    out += ',';
-    out += f[4];
-    for (int m = 5; m <= 7; ++m) {
-        out += ',';
-        out += f[m].size() == 4 ? f[m] : std::string_view("0000");
-    }
-    out += ',';
-    out += f[8];
-    out += ',';
-    // Appended in runs between the line-break bytes, not byte by byte.
-    const std::string_view text = f[9];
-    size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        out.append(text.data() + run, i - run);
-        if (text[i] == '\r')
-            out += "\\N";
-        run = i + 1;
-    }
-    out.append(text.data() + run, text.size() - run);
+    AppendWith(out, SsaDialogueRoom(fields), [&](char* o) { return PutSsaDialogue(o, fields, start, end); });
 }
 
 std::string MakeSsaDialogue(std::string_view fields, int32_t start, int32_t end)
@@ -257,37 +351,7 @@ std::string MakeSsaDialogue(std::string_view fields, int32_t start, int32_t end)
 
 void AppendSsaTextAsSrt(std::string& out, std::string_view text)
 {
-    if (!HasAny(text, '\\', '<', '\r')) {
-        out += text; // nothing to convert: the common case
-        return;
-    }
-    // "\n" and "\N" in one pass: neither replacement can make or break the other's pairs.
-    const size_t from = out.size();
-    size_t done = 0;
-    for (size_t i = text.find('\\'); i != std::string_view::npos; i = text.find('\\', i)) {
-        if (i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
-            out.append(text.data() + done, i - done);
-            out += kCrLf;
-            done = i + 2;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    out.append(text.data() + done, text.size() - done);
-    const std::string_view converted = std::string_view(out).substr(from);
-    const bool tags = converted.find('<') != std::string_view::npos;
-    if (!tags && !HasBlankLine(converted))
-        return;
-    std::string t(converted);
-    out.resize(from);
-    if (tags) {
-        for (const std::string_view tag : {"<b>", "<B>", "</B>", "</b>", "<i>", "<I>", "</I>", "</i>"})
-            t = ReplaceAll(t, tag, {});
-    }
-    if (t.find(kCrLf) != std::string::npos)
-        t = DropBlankLines(t);
-    out += t;
+    AppendWith(out, text.size(), [&](char* o) { return PutSsaTextAsSrt(o, text); });
 }
 
 std::string SsaTextToSrt(std::string_view text)

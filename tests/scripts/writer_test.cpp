@@ -1,10 +1,15 @@
 #include "scripts/Script.h"
 
+#include "platform/Numbers.h"
+#include "platform/Strings.h"
+
 #include "support/TestFiles.h"
 
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <random>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -60,6 +65,136 @@ TEST(Writer, SsaTextToSrt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SsaTextToSrt(c.text), c.srt) << c.name;
+}
+
+// The writer's texts made the plain way, field by field and replacement by replacement: the
+// writer's one-pass forms must give the same bytes for every text.
+std::string SrtTextThePlainWay(std::string_view text)
+{
+    std::string t;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
+            t += "\r\n";
+            ++i;
+        } else {
+            t += text[i];
+        }
+    }
+    if (t.find('<') != std::string::npos)
+        for (const char* tag : {"<b>", "<B>", "</B>", "</b>", "<i>", "<I>", "</I>", "</i>"})
+            t = ReplaceAll(t, tag, {});
+    if (t.find("\r\n") == std::string::npos)
+        return t;
+    std::string kept;
+    for (size_t from = 0;;) {
+        const size_t to = t.find("\r\n", from);
+        const std::string piece = t.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        if (!Trim(piece).empty())
+            kept += (kept.empty() ? "" : "\r\n") + piece;
+        if (to == std::string::npos)
+            return kept;
+        from = to + 2;
+    }
+}
+
+std::string TimeThePlainWay(int64_t ms, bool srt)
+{
+    if (srt)
+        return ZeroPad((ms / 3600000) % 60, 2) + ":" + ZeroPad((ms / 60000) % 60, 2) + ":"
+               + ZeroPad((ms / 1000) % 60, 2) + "," + ZeroPad(ms % 1000, 3);
+    const int64_t cs = (ms < 0 ? -1 : 1) * ((std::llabs(ms) + 5) / 10);
+    return ZeroPad((cs / 360000) % 60, 1) + ":" + ZeroPad((cs / 6000) % 60, 2) + ":"
+           + ZeroPad((cs / 100) % 60, 2) + "." + ZeroPad(cs % 100, 2);
+}
+
+std::string DialogueThePlainWay(std::string_view fields, int64_t start, int64_t end)
+{
+    std::vector<std::string> f;
+    size_t from = 0;
+    for (size_t comma; f.size() < 9 && (comma = fields.find(',', from)) != std::string_view::npos;
+         from = comma + 1)
+        f.emplace_back(fields.substr(from, comma - from));
+    f.emplace_back(fields.substr(from));
+    f.resize(10);
+    std::string text;
+    for (const char c : f[9])
+        if (c == '\r')
+            text += "\\N";
+        else if (c != '\n')
+            text += c;
+    std::string line = (f[0].empty() ? "Dialogue: Marked=0" : f[0]) + "," + TimeThePlainWay(start, false) + ","
+                       + TimeThePlainWay(end, false) + "," + (f[3].empty() ? "Default" : f[3]) + "," + f[4];
+    for (int m = 5; m <= 7; ++m)
+        line += "," + (f[m].size() == 4 ? f[m] : "0000");
+    return line + "," + f[8] + "," + text;
+}
+
+// Texts of a few bytes that matter to the writer, every mix of them and of plain bytes.
+std::string RandomText(std::mt19937& random, std::string_view alphabet, size_t longest)
+{
+    std::string t(random() % (longest + 1), ' ');
+    for (char& c : t)
+        c = alphabet[random() % alphabet.size()];
+    return t;
+}
+
+TEST(Writer, SrtTextAgreesWithThePlainWay)
+{
+    const char* awkward[] = {
+        "\\",          "a\\",           "\\n",          "a\\n",         "\\N\\N",        "\\\\N",
+        "a\rb",        "a\r",           "\r\\N",        "a\r\\Nb",      "\\N\n",         "a\\N \t\\Nb",
+        "<i>\\N</i>",  "<\\Ni>a",       "a\\N<b>",      "<<b>b>\\N",    "\r<b>\nx\\N",   "",
+        " ",           "\\Na",          "x{\\i1}y\\N", "a\\N\\\\",     "a\\n\\n\\n\\nb", "\x01\\N\x7f",
+        "long line, long line, long line\\Nand more of the line\\N", "\x80\xff\\N \\N",
+    };
+    for (const char* text : awkward)
+        EXPECT_EQ(SsaTextToSrt(text), SrtTextThePlainWay(text)) << text;
+
+    std::mt19937 random(13);
+    for (int i = 0; i < 20000; ++i) {
+        const std::string text = RandomText(random, "\\\\nN<>/bBiI \r\nxy", 40);
+        ASSERT_EQ(SsaTextToSrt(text), SrtTextThePlainWay(text)) << text;
+        // Appended after other text as the writer does, never reading or writing before it.
+        std::string out = "12\n";
+        AppendSsaTextAsSrt(out, text);
+        ASSERT_EQ(out.substr(0, 3) + "|" + out.substr(3), "12\n|" + SrtTextThePlainWay(text)) << text;
+    }
+}
+
+TEST(Writer, TimesAgreeWithThePlainWay)
+{
+    const int64_t edges[] = {0, 1, 4, 5, 9, 994, 995, 999, 1000, 59999, 60000, 3599994, 3599995,
+                             35999994, 35999995, 36000000, 215999999, 216000000, int64_t{INT32_MAX} * 2,
+                             -1, -4, -5, -6, -1000, -3600000, -216000000};
+    std::vector<int64_t> times(std::begin(edges), std::end(edges));
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 20000; ++i)
+        times.push_back(static_cast<int64_t>(random() % (int64_t{1} << 33)) - (int64_t{1} << 32));
+    for (const int64_t ms : times) {
+        std::string srt = "x", ssa = "x";
+        AppendSrtTime(srt, ms);
+        AppendSsaTime(ssa, ms);
+        ASSERT_EQ(srt.substr(0, 1) + "|" + srt.substr(1), "x|" + TimeThePlainWay(ms, true)) << ms;
+        ASSERT_EQ(ssa.substr(0, 1) + "|" + ssa.substr(1), "x|" + TimeThePlainWay(ms, false)) << ms;
+    }
+}
+
+TEST(Writer, SsaDialogueAgreesWithThePlainWay)
+{
+    const char* awkward[] = {"", ",", ",,,,,,,,,", ",,,,,,,,,,,,", "a,b,c,d,e,123,1234,12345,f,\r\n\r",
+                             "Dialogue: 0,x,y,,Bob,000,0000,00000,,a,b\\N\n", ",,,,,,,,,\r", "no commas\r\n"};
+    for (const char* fields : awkward)
+        EXPECT_EQ(MakeSsaDialogue(fields, 1230, 4560), DialogueThePlainWay(fields, 1230, 4560)) << fields;
+
+    std::mt19937 random(13);
+    for (int i = 0; i < 20000; ++i) {
+        const std::string fields = RandomText(random, ",,,,0a\r\n", 60);
+        const int64_t start = static_cast<int64_t>(random() % 80000000) - 1000000;
+        const int64_t end = start + random() % 50000000;
+        std::string out = "x";
+        AppendSsaDialogue(out, fields, start, end);
+        ASSERT_EQ(out.substr(0, 1) + "|" + out.substr(1), "x|" + DialogueThePlainWay(fields, start, end)) << fields;
+    }
 }
 
 TEST(Writer, SaveAsSrt)
