@@ -127,72 +127,91 @@ struct OutputScript {
     }
 };
 
-// The indexes of the phrases a segment takes from `source`, in file order (the order the
-// output's sort starts from), passed to `take` after `count` is told how many there are.
-template <class Count, class Take>
-void ForEachTaken(const SegmentMapping& seg, const Source& source, Count count, Take take)
+// The starts a segment takes, as one run: of the starts themselves for a source in time order,
+// else of the source's starts in their order. False for a source with neither.
+bool RunOfStarts(const SegmentMapping& seg, const Source& source, size_t& first, size_t& last)
 {
     const std::vector<int32_t>& starts = source.table->Starts();
     if (source.table->StartsInOrder()) {
-        // One run of the starts, found by halving.
-        const auto first = std::lower_bound(starts.begin(), starts.end(), seg.t1);
-        const auto last = std::max(first, std::lower_bound(first, starts.end(), seg.t2));
-        count(static_cast<size_t>(last - first));
-        for (auto it = first; it != last; ++it)
-            take(static_cast<size_t>(it - starts.begin()));
-        return;
+        first = static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), seg.t1) - starts.begin());
+        last = std::max(first, static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), seg.t2) -
+                                                   starts.begin()));
+        return true;
     }
     if (source.byStart) {
-        // One run of the starts in their order, then its phrases marked and taken in file order.
         const std::vector<uint32_t>& byStart = *source.byStart;
         const auto before = [&](uint32_t i, int32_t t) { return starts[i] < t; };
-        const auto first = std::lower_bound(byStart.begin(), byStart.end(), seg.t1, before);
-        const auto last = std::max(first, std::lower_bound(first, byStart.end(), seg.t2, before));
-        count(static_cast<size_t>(last - first));
+        first = static_cast<size_t>(std::lower_bound(byStart.begin(), byStart.end(), seg.t1, before) - byStart.begin());
+        last = std::max(first, static_cast<size_t>(std::lower_bound(byStart.begin(), byStart.end(), seg.t2, before) -
+                                                   byStart.begin()));
+        return true;
+    }
+    return false;
+}
+
+// How many phrases of `source` a segment takes.
+size_t CountTaken(const SegmentMapping& seg, const Source& source)
+{
+    size_t first = 0;
+    size_t last = 0;
+    if (RunOfStarts(seg, source, first, last))
+        return last - first;
+    const std::vector<int32_t>& starts = source.table->Starts();
+    return static_cast<size_t>(
+        std::count_if(starts.begin(), starts.end(), [&](int32_t start) { return SegmentTakes(seg, start); }));
+}
+
+// The indexes of those phrases, in file order: the order the output's sort starts from.
+template <class Take>
+void ForEachTaken(const SegmentMapping& seg, const Source& source, Take take)
+{
+    const std::vector<int32_t>& starts = source.table->Starts();
+    size_t first = 0;
+    size_t last = 0;
+    if (!RunOfStarts(seg, source, first, last)) {
+        for (size_t i = 0; i < starts.size(); ++i)
+            if (SegmentTakes(seg, starts[i]))
+                take(i);
+    } else if (source.table->StartsInOrder()) {
+        for (size_t i = first; i < last; ++i)
+            take(i);
+    } else {
+        // Marked, then taken in file order.
+        const std::vector<uint32_t>& byStart = *source.byStart;
         std::vector<uint64_t> marks((starts.size() + 63) / 64);
-        for (auto it = first; it != last; ++it)
-            marks[*it / 64] |= uint64_t{1} << (*it % 64);
+        for (size_t k = first; k < last; ++k)
+            marks[byStart[k] / 64] |= uint64_t{1} << (byStart[k] % 64);
         for (size_t w = 0; w < marks.size(); ++w)
             for (uint64_t bits = marks[w]; bits != 0; bits &= bits - 1)
                 take(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
-        return;
     }
-    // Any other source is scanned whole.
-    count(static_cast<size_t>(
-        std::count_if(starts.begin(), starts.end(), [&](int32_t start) { return SegmentTakes(seg, start); })));
-    for (size_t i = 0; i < starts.size(); ++i)
-        if (SegmentTakes(seg, starts[i]))
-            take(i);
 }
 
-// Adds to `output` every phrase of `source` that the segment takes, moved and scaled; only the
-// two times change, the fields are the source's own.
-void MapSegment(const std::string& line, const Source& source, std::vector<Phrase>& output)
+// A segment of an output with its source taken and its values read.
+struct TakenSegment {
+    const std::string* line;
+    SegmentMapping seg;
+    Source source;
+};
+
+// Adds to `output` every phrase of the segment's source that it takes, moved and scaled; only
+// the two times change, the fields are the source's own.
+void MapSegment(const TakenSegment& segment, std::vector<Phrase>& output)
 {
-    const SegmentValues v = ReadSegmentValues(line);
-    const SegmentMapping seg = MappingOf(v.t1, v.t2, v.shift, v.scale);
-    const std::vector<Phrase>& phrases = source.table->Phrases();
-    ForEachTaken(
-        seg, source,
-        [&](size_t taken) {
-            // A one-segment output grows once, to its size; more segments still grow it
-            // geometrically.
-            const size_t needed = output.size() + taken;
-            if (needed > output.capacity())
-                output.reserve(std::max(needed, 2 * output.capacity()));
-        },
-        [&](size_t i) {
-            const Phrase& phrase = phrases[i];
-            MappedPhrase mapped;
-            // A hand-edited line can move a phrase before zero or past 32 bits; no internal
-            // line can hold that, so the build refuses it instead of writing a broken time.
-            // A start and a duration that each fit can still end past the range.
-            if (!MapPhrase(seg, phrase.start, phrase.duration, mapped)
-                || int64_t{mapped.start} + mapped.duration > INT32_MAX)
-                RaiseError("Сегмент \"" + line + "\" переносит фразу со стартом " +
-                           MsToSrtTime(phrase.start) + " за пределы допустимого времени.");
-            output.push_back({mapped.start, mapped.duration, phrase.fields});
-        });
+    const SegmentMapping& seg = segment.seg;
+    const std::vector<Phrase>& phrases = segment.source.table->Phrases();
+    ForEachTaken(seg, segment.source, [&](size_t i) {
+        const Phrase& phrase = phrases[i];
+        MappedPhrase mapped;
+        // A hand-edited line can move a phrase before zero or past 32 bits; no internal
+        // line can hold that, so the build refuses it instead of writing a broken time.
+        // A start and a duration that each fit can still end past the range.
+        if (!MapPhrase(seg, phrase.start, phrase.duration, mapped)
+            || int64_t{mapped.start} + mapped.duration > INT32_MAX)
+            RaiseError("Сегмент \"" + *segment.line + "\" переносит фразу со стартом " +
+                       MsToSrtTime(phrase.start) + " за пределы допустимого времени.");
+        output.push_back({mapped.start, mapped.duration, phrase.fields});
+    });
 }
 
 // One output file: its segments, header choice, sort and save. Nothing is written unless
@@ -206,18 +225,39 @@ void BuildOutput(TTeXtruct& project, const std::string& name, int index, int cou
     if (segments.Count() == 0)
         RaiseError("Не задано ни одного сегмента для файла \"" + name + "\"!");
 
+    // Every source is taken and every line read first, so that the output is made at its size
+    // in one piece; then the segments are mapped in turn. A failure of the first pass still
+    // comes after those of the segments before it, as when each segment is done whole in turn.
     OutputScript output;
-    for (const std::string& line : segments.Items()) {
-        const std::string path = scenarioFolder + std::string(SegmentSource(line));
-        const Source source = sources.Take(path);
-        if (output.header.empty())
-            output.header = source.table->Header();
-        MapSegment(line, source, output.phrases);
-        output.Hold(source.table);
-        sources.Done(path);
-        ui.SetProgress(count - 1, index);
-        ui.ProcessMessages();
+    std::vector<TakenSegment> taken;
+    size_t total = 0;
+    const auto mapTaken = [&] {
+        output.phrases.reserve(total);
+        for (TakenSegment& segment : taken) {
+            MapSegment(segment, output.phrases);
+            segment.source.byStart.reset(); // gone after the last segment that uses it
+            ui.SetProgress(count - 1, index);
+            ui.ProcessMessages();
+        }
+    };
+    try {
+        for (const std::string& line : segments.Items()) {
+            const std::string path = scenarioFolder + std::string(SegmentSource(line));
+            Source source = sources.Take(path);
+            sources.Done(path); // the output holds what it takes
+            if (output.header.empty())
+                output.header = source.table->Header();
+            output.Hold(source.table);
+            const SegmentValues v = ReadSegmentValues(line);
+            const SegmentMapping seg = MappingOf(v.t1, v.t2, v.shift, v.scale);
+            total += CountTaken(seg, source);
+            taken.push_back({&line, seg, std::move(source)});
+        }
+    } catch (...) {
+        mapTaken(); // an earlier segment's failure is the one to report
+        throw;
     }
+    mapTaken();
 
     const std::string header = project.ReadText(keys::SsaHeader);
     if (!header.empty())

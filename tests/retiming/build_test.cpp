@@ -301,6 +301,24 @@ TEST(BuildFailureTest, EveryFailureStopsWithItsMessage)
                     "\" переносит фразу со стартом 00:00:01,000 за пределы допустимого времени.";
          },
          {}},
+        // Sources are read ahead of the mapping; failures still come in the segments' order.
+        {"phrase moved before zero, then a source missing",
+         [&](Workspace& w) {
+             w.Outputs({"A.srt"});
+             w.Segments("A.srt", {beforeZero, MakeSegmentLine(0, 10000, 0, 1, "gone.srt")});
+         },
+         [&](const Workspace&) {
+             return "Сегмент \"" + beforeZero +
+                    "\" переносит фразу со стартом 00:00:01,000 за пределы допустимого времени.";
+         },
+         {}},
+        {"a good segment, then a source missing",
+         [&](Workspace& w) {
+             w.Outputs({"A.srt"});
+             w.Segments("A.srt", {good, MakeSegmentLine(0, 10000, 0, 1, "gone.srt"), beforeZero});
+         },
+         [](const Workspace& w) { return w.Path("gone.srt") + "\n\rСбой при открытии файла: File not found"; },
+         {}},
         {"phrase moved past 32 bits",
          [&](Workspace& w) {
              // Hours are not range-checked on reading, so an SRT time can lie beyond 60 hours.
