@@ -57,8 +57,8 @@ void ReadSsaLines(std::string_view fileName, Lines& in, Sink& lines, std::string
         if (IsSectionHeading(line))
             break;
         // The two commas found once: the times follow them as SsaLineStart and SsaLineEnd read.
-        const size_t first = SsaFieldEnd(line, 0);
-        const size_t second = first == std::string_view::npos ? first : SsaFieldEnd(line, first + 1);
+        const size_t first = line.find(',');
+        const size_t second = first == std::string_view::npos ? first : line.find(',', first + 1);
         if (second == std::string_view::npos)
             throw Exception(SsaEventTimeMessage(fileName, n, line));
         const int32_t start = SsaTimeToMs(line.substr(first + 1));

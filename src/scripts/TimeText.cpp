@@ -21,7 +21,7 @@ int32_t AfterComma(std::string_view line, int nth)
 {
     size_t pos = std::string_view::npos;
     for (int i = 0; i < nth; ++i) {
-        pos = SsaFieldEnd(line, pos + 1);
+        pos = line.find(',', pos + 1);
         if (pos == std::string_view::npos)
             return 0;
     }
@@ -181,15 +181,6 @@ int32_t SsaTimeToMs(std::string_view text)
         throw EConvertError("\"" + std::string(text.substr(0, hourDigits + 9))
                             + "\" is an invalid integer");
     return static_cast<int32_t>(ms);
-}
-
-size_t SsaFieldEnd(std::string_view line, size_t from)
-{
-    // The time fields come a dozen bytes into an event: a plain loop beats the library search.
-    for (size_t i = from; i < line.size(); ++i)
-        if (line[i] == ',')
-            return i;
-    return std::string_view::npos;
 }
 
 int32_t SsaLineStart(std::string_view line) { return AfterComma(line, 1); }

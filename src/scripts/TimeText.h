@@ -30,8 +30,6 @@ int32_t SsaTimeToMs(std::string_view text);
 
 // Start (after the first comma) and end (after the second comma) of an SSA event line, each
 // read as above from the text that follows; 0 when the line lacks that comma.
-// The offset of the first comma at or after `from`, or npos: where an event's field ends.
-size_t SsaFieldEnd(std::string_view line, size_t from);
 int32_t SsaLineStart(std::string_view line);
 int32_t SsaLineEnd(std::string_view line);
 
