@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -26,12 +27,21 @@ size_t LineEndIn(const char* p, size_t n)
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const unsigned ends = static_cast<unsigned>(
+    const auto endsIn = [&](size_t at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        return static_cast<uint32_t>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+    };
+    for (; i + 32 <= n; i += 32) {
+        const uint32_t ends = endsIn(i) | endsIn(i + 16) << 16;
         if (ends != 0)
             return i + static_cast<size_t>(std::countr_zero(ends));
+    }
+    if (i + 16 <= n) {
+        const uint32_t ends = endsIn(i);
+        if (ends != 0)
+            return i + static_cast<size_t>(std::countr_zero(ends));
+        i += 16;
     }
 #endif
     for (; i < n; ++i)

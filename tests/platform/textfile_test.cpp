@@ -33,7 +33,7 @@ std::string LinesOfEveryLength()
 {
     const char* const ends[] = {"\n", "\r", "\r\n"};
     std::string text;
-    for (size_t length = 0; length < 50; ++length)
+    for (size_t length = 0; length < 70; ++length)
         text += std::string(length, static_cast<char>('a' + length % 26)) + ends[length % 3];
     return text;
 }
