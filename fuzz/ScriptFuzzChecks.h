@@ -75,7 +75,7 @@ inline ReadResult ReadInChunks(bool srt, std::string_view bytes, size_t chunk)
     ReadResult r;
     try {
         if (srt)
-            ReadSrt("fuzz.srt", in, lines);
+            ReadSrt("fuzz.srt", in, bytes.size(), lines);
         else
             ReadSsa("fuzz.ass", in, bytes.size(), lines, r.header);
     } catch (const Exception& e) {

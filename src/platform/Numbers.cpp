@@ -162,23 +162,6 @@ std::string IntToStr(int64_t v)
     return std::string(buf, res.ptr);
 }
 
-bool TryPlainDigits(std::string_view s, int32_t& value)
-{
-    if (s.empty() || s.size() > 10)
-        return false;
-    int64_t v = 0;
-    for (const char c : s) {
-        const unsigned d = static_cast<unsigned char>(c) - unsigned('0');
-        if (d > 9)
-            return false;
-        v = v * 10 + d;
-    }
-    if (v > INT32_MAX)
-        return false;
-    value = static_cast<int32_t>(v);
-    return true;
-}
-
 void AppendZeroPadded(std::string& out, int64_t v, int digits)
 {
     const bool negative = v < 0;

@@ -28,7 +28,23 @@ std::string FloatToStrGeneral(long double v);
 // A text of one to ten plain decimal digits (nothing else) whose value fits in 32 bits: the
 // common case of the fixed time columns, read without the general rule (which gives the same
 // value for it). False for anything else; the caller then uses StrToInt.
-bool TryPlainDigits(std::string_view s, int32_t& value);
+// Inline: the readers call it on fields of a fixed width, and a known width unrolls the loop.
+inline bool TryPlainDigits(std::string_view s, int32_t& value)
+{
+    if (s.empty() || s.size() > 10)
+        return false;
+    int64_t v = 0;
+    for (const char c : s) {
+        const unsigned d = static_cast<unsigned char>(c) - unsigned('0');
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    if (v > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
 
 std::string IntToStr(int64_t v);
 // printf "%.<digits>d": at least `digits` digits, zero-padded, "-" before a negative value.

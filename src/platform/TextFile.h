@@ -17,7 +17,7 @@ public:
 
     explicit ChunkedLineReader(Source source, size_t chunkSize = size_t{1} << 20);
 
-    bool AtEnd();
+    bool AtEnd() { return begin_ >= end_ && !Fill(); }
     // The view stays valid until the next call of any member.
     std::string_view ReadLine();
     // Drops `prefix` when the text begins with it.

@@ -56,7 +56,7 @@ void ReadScriptFile(const std::string& fileName, Lines& lines, std::string& head
     ChunkedLineReader in([&](char* buffer, size_t capacity) { return file->Read(buffer, capacity); },
                          kScriptReadChunk);
     if (format == ScriptFormat::Srt)
-        ReadSrt(fileName, in, lines);
+        ReadSrt(fileName, in, file->Size(), lines);
     else
         ReadSsa(fileName, in, file->Size(), lines, header);
 }

@@ -18,6 +18,9 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kSrtFieldCommas = ",,,,,,,,,";
 constexpr size_t kEndTimeColumn = 17; // 0-based: "HH:MM:SS,mmm --> " comes before it
+// No phrase takes fewer bytes (a number, a timing line of two time texts, one byte of text), so
+// a reservation by this bound stays near the need.
+constexpr size_t kShortestPhrase = 32;
 
 // A view from `in` is used up before the next call on `in`, which may move its bytes.
 template <class Lines, class Sink>
@@ -35,7 +38,7 @@ void ReadSrtLines(std::string_view fileName, Lines& in, Sink&& lines)
             break;
 
         int32_t number; // its value is not used: numbers may skip or repeat
-        if (!TryStrToInt(line, number))
+        if (!TryPlainDigits(line, number) && !TryStrToInt(line, number))
             throw Exception(SrtPhraseNumberMessage(fileName, n, line));
 
         ++n;
@@ -67,6 +70,15 @@ void ReadSrtLines(std::string_view fileName, Lines& in, Sink&& lines)
     }
 }
 
+// One reservation spares the list's regrowth; untouched room costs no resident memory.
+template <class Sink>
+void ReadSrtChunks(std::string_view fileName, ChunkedLineReader& in, size_t sizeHint, Sink&& lines)
+{
+    lines.Reserve(sizeHint / kShortestPhrase);
+    in.SkipPrefix(kUtf8Bom);
+    ReadSrtLines(fileName, in, lines);
+}
+
 } // namespace
 
 // Many editors start SRT files with the UTF-8 mark; it is not part of the first line.
@@ -78,16 +90,14 @@ void ReadSrt(std::string_view fileName, std::string_view bytes, TStringList& lin
     ReadSrtLines(fileName, in, ScriptLineSink{lines});
 }
 
-void ReadSrt(std::string_view fileName, ChunkedLineReader& in, TStringList& lines)
+void ReadSrt(std::string_view fileName, ChunkedLineReader& in, size_t sizeHint, TStringList& lines)
 {
-    in.SkipPrefix(kUtf8Bom);
-    ReadSrtLines(fileName, in, ScriptLineSink{lines});
+    ReadSrtChunks(fileName, in, sizeHint, ScriptLineSink{lines});
 }
 
-void ReadSrt(std::string_view fileName, ChunkedLineReader& in, PhraseTable& phrases)
+void ReadSrt(std::string_view fileName, ChunkedLineReader& in, size_t sizeHint, PhraseTable& phrases)
 {
-    in.SkipPrefix(kUtf8Bom);
-    ReadSrtLines(fileName, in, phrases);
+    ReadSrtChunks(fileName, in, sizeHint, phrases);
 }
 
 } // namespace tl

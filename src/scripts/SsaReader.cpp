@@ -24,12 +24,6 @@ bool IsSectionHeading(std::string_view trimmed)
     return !trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']';
 }
 
-bool HasTwoCommas(std::string_view line)
-{
-    const size_t first = line.find(',');
-    return first != std::string_view::npos && line.find(',', first + 1) != std::string_view::npos;
-}
-
 // A view from `in` is used up before the next call on `in`, which may move its bytes.
 template <class Lines, class Sink>
 void ReadSsaLines(std::string_view fileName, Lines& in, Sink& lines, std::string& header)
@@ -62,10 +56,13 @@ void ReadSsaLines(std::string_view fileName, Lines& in, Sink& lines, std::string
         // A later section (extradata, fonts) ends the events.
         if (IsSectionHeading(line))
             break;
-        if (!HasTwoCommas(line))
+        // The two commas found once: the times follow them as SsaLineStart and SsaLineEnd read.
+        const size_t first = line.find(',');
+        const size_t second = first == std::string_view::npos ? first : line.find(',', first + 1);
+        if (second == std::string_view::npos)
             throw Exception(SsaEventTimeMessage(fileName, n, line));
-        const int32_t start = SsaLineStart(line);
-        const int32_t end = SsaLineEnd(line);
+        const int32_t start = SsaTimeToMs(line.substr(first + 1));
+        const int32_t end = SsaTimeToMs(line.substr(second + 1));
         if (start < 0 || end < start)
             throw Exception(SsaEventTimeMessage(fileName, n, line));
         lines.Add(start, end - start, line, {});

@@ -13,9 +13,10 @@ namespace tl {
 namespace {
 
 // The usual case, all digits, read without the general integer rule (which gives the same).
+// The caller has checked that the columns exist; their count is then a constant of the call.
 bool AllDigits(std::string_view text, size_t from, size_t count, int32_t& value)
 {
-    return TryPlainDigits(text.substr(from, count), value);
+    return TryPlainDigits(std::string_view(text.data() + from, count), value);
 }
 
 int32_t AfterComma(std::string_view line, int nth)
@@ -36,6 +37,18 @@ size_t LeadingDigits(std::string_view text)
     while (n < text.size() && text[n] >= '0' && text[n] <= '9')
         ++n;
     return n;
+}
+
+// Nearly every event time: one hour digit ("H:MM:SS.cc") and digits at every column read,
+// taken in one step; SsaTimeToMs's rules give the same value for it. False for any other text.
+bool TryOneDigitHour(std::string_view text, int32_t& ms)
+{
+    int32_t h, m, s, cs;
+    if (text.size() < 10 || LeadingDigits(text.substr(0, 2)) != 1 || !AllDigits(text, 0, 1, h)
+        || !AllDigits(text, 2, 2, m) || !AllDigits(text, 5, 2, s) || !AllDigits(text, 8, 2, cs))
+        return false;
+    ms = ((h * 60 + m) * 60 + s) * 1000 + cs * 10;
+    return true;
 }
 
 // Minutes, seconds and hundredths at their columns after the last hour digit, which is
@@ -186,13 +199,17 @@ bool TrySrtTimeToMs(std::string_view text, int32_t& ms)
 
 int32_t SsaTimeToMs(std::string_view text)
 {
+    int32_t usual;
+    if (TryOneDigitHour(text, usual))
+        return usual;
+
     // Several converters write two-digit hours, and MsToSsaTime prints them from ten hours on:
     // hours are all the digits before the first ":", and the rest follows that colon as it
     // follows a one-digit hour. Any other text keeps the one-column reading.
     const size_t hourDigits = LeadingDigits(text);
     if (hourDigits < 2 || hourDigits == text.size() || text[hourDigits] != ':') {
         int32_t h;
-        if (!AllDigits(text, 0, 1, h))
+        if (hourDigits == 0 || !AllDigits(text, 0, 1, h))
             h = StrToInt(Columns(text, 1, 1));
         return static_cast<int32_t>(int64_t{h} * 3600000 + MinutesOnward(text));
     }

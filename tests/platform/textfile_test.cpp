@@ -27,12 +27,23 @@ std::vector<std::string> AllLines(auto& reader)
     return lines;
 }
 
+// Lines of every length up to a few dozen bytes, ended by LF, CR and CR LF in turn: each end
+// falls at every place of the blocks the line search takes at once.
+std::string LinesOfEveryLength()
+{
+    const char* const ends[] = {"\n", "\r", "\r\n"};
+    std::string text;
+    for (size_t length = 0; length < 70; ++length)
+        text += std::string(length, static_cast<char>('a' + length % 26)) + ends[length % 3];
+    return text;
+}
+
 // Whatever the chunk size, the lines are those of the whole text read at once.
 TEST(ChunkedLineReader, SameLinesAsTheWholeText)
 {
     const std::string texts[] = {
         "", "a", "\n", "\r", "\r\n", "\n\r", "a\r\nb\rc\nd", "a\r\r\n\n\rb\r\n", "\r\n\r\n\r\n",
-        "one line without end", std::string(5000, 'x') + "\r\n" + std::string(3, 'y'),
+        "one line without end", std::string(5000, 'x') + "\r\n" + std::string(3, 'y'), LinesOfEveryLength(),
     };
     for (const std::string& text : texts) {
         LineReader whole(text);

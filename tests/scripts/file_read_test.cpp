@@ -55,7 +55,7 @@ TEST(ScriptFile, ReadFailurePassesThrough)
 {
     ChunkedLineReader in([](char*, size_t) -> size_t { throw EInOutError("Disk read error"); });
     TStringList lines;
-    EXPECT_EQ(test::MessageOf<EInOutError>([&] { ReadSrt("a.srt", in, lines); }), "Disk read error");
+    EXPECT_EQ(test::MessageOf<EInOutError>([&] { ReadSrt("a.srt", in, 0, lines); }), "Disk read error");
 }
 
 } // namespace

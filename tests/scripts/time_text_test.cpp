@@ -98,6 +98,8 @@ TEST(TimeText, SsaTimeToMsReadsHundredths)
         {"only two fraction digits", 1500, "0:00:01.500"},
         {"no range check", 4500000, "0:75:00.00"},
         {"widest decimal fields", 38439990, "9:99:99.99"},
+        {"separators not looked at", 3723040, "1.02-03:04"},
+        {"one fraction digit is hundredths", 1050, "0:00:01.5"},
         {"radix marks", 33315150, "9:$F:$F.$F"},
         {"negative minutes", -60000, "0:-1:00.00"},
         // Hours are every digit before the first colon.
@@ -121,6 +123,7 @@ TEST(TimeText, SsaTimeToMsReadsHundredths)
         {"blank before the hours", " 10:00:00.00", "\" \" is an invalid integer"},
         {"hours not ended by a colon", "10.00:00.00", "\".0\" is an invalid integer"},
         {"minutes that are no number", "10:0x:00.00", "\"0x\" is an invalid integer"},
+        {"hundredths that are no number", "0:00:01.5x", "\"5x\" is an invalid integer"},
         {"fraction missing", "10:00:00", "\"\" is an invalid integer"},
         {"past 32 bits", "596:31:23.65", "\"596:31:23.65\" is an invalid integer"},
         {"hours past 32 bits", "99999999999:00:00.00", "\"99999999999\" is an invalid integer"},
