@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,9 @@ int main(int argc, char** argv)
     {
         const auto table = tl::PhraseTable::Read(ass);
         phrases = table->Phrases().size();
-        tl::WriteScriptFile(srt, "", table->Phrases());
+        std::vector<size_t> fileOrder(table->Phrases().size());
+        std::iota(fileOrder.begin(), fileOrder.end(), size_t{0});
+        tl::WriteScriptFile(srt, "", table->Phrases(), fileOrder);
     }
 
     const auto readInto = [phrases](const std::string& path) {
