@@ -90,33 +90,47 @@ char* PutGeneral(char* at, Append append)
     return at + t.size();
 }
 
-} // namespace
-
-char* PutSrtTime(char* at, int64_t ms)
+// Both time texts: hours (wrapping at 60, at least `HourDigits` digits), two-digit minutes and
+// seconds, then `Separator` and the fraction of a second in `FractionDigits` digits, from a
+// time counted in `PerSecond` units.
+template <int64_t PerSecond, int HourDigits, char Separator, int FractionDigits>
+char* PutClock(char* at, int64_t units)
 {
-    if (ms >= 0) { // every field in range: the fixed twelve characters, stored where they go
-        const int64_t seconds = ms / 1000, minutes = seconds / 60, hours = minutes / 60;
-        const int64_t milliseconds = ms - seconds * 1000;
-        PutTwoDigits(at, hours % 60);
+    const int64_t seconds = units / PerSecond, minutes = seconds / 60, hours = minutes / 60;
+    if (units >= 0 && (HourDigits == 2 || hours % 60 < 10)) {
+        // Every field in range: the fixed characters, stored where they go.
+        if (HourDigits == 2) {
+            PutTwoDigits(at, hours % 60);
+            at += 2;
+        } else {
+            *at++ = static_cast<char>('0' + hours % 60);
+        }
+        *at++ = ':';
+        PutTwoDigits(at, minutes - hours * 60);
         at[2] = ':';
-        PutTwoDigits(at + 3, minutes - hours * 60);
-        at[5] = ':';
-        PutTwoDigits(at + 6, seconds - minutes * 60);
-        at[8] = ',';
-        at[9] = static_cast<char>('0' + milliseconds / 100);
-        PutTwoDigits(at + 10, milliseconds % 100);
-        return at + 12;
+        PutTwoDigits(at + 3, seconds - minutes * 60);
+        at[5] = Separator;
+        at += 6;
+        const int64_t fraction = units - seconds * PerSecond;
+        if (FractionDigits == 3)
+            *at++ = static_cast<char>('0' + fraction / 100);
+        PutTwoDigits(at, fraction % 100);
+        return at + 2;
     }
-    return PutGeneral(at, [ms](std::string& out) {
-        AppendZeroPadded(out, (ms / 3600000) % 60, 2);
+    return PutGeneral(at, [units](std::string& out) {
+        AppendZeroPadded(out, (units / (3600 * PerSecond)) % 60, HourDigits);
         out += ':';
-        AppendZeroPadded(out, (ms / 60000) % 60, 2);
+        AppendZeroPadded(out, (units / (60 * PerSecond)) % 60, 2);
         out += ':';
-        AppendZeroPadded(out, (ms / 1000) % 60, 2);
-        out += ',';
-        AppendZeroPadded(out, ms % 1000, 3);
+        AppendZeroPadded(out, (units / PerSecond) % 60, 2);
+        out += Separator;
+        AppendZeroPadded(out, units % PerSecond, FractionDigits);
     });
 }
+
+} // namespace
+
+char* PutSrtTime(char* at, int64_t ms) { return PutClock<1000, 2, ',', 3>(at, ms); }
 
 void AppendSrtTime(std::string& out, int64_t ms)
 {
@@ -145,27 +159,7 @@ char* PutSsaTime(char* at, int64_t ms)
 {
     // Rounding the magnitude keeps negative values symmetric with the SRT form.
     const int64_t mag = std::llabs(ms);
-    const int64_t cs = (ms < 0 ? -1 : 1) * ((mag + 5) / 10);
-    if (cs >= 0 && cs < 360000 * 10) { // one hour digit: the fixed ten characters
-        const int64_t seconds = cs / 100, minutes = seconds / 60, hours = minutes / 60;
-        at[0] = static_cast<char>('0' + hours);
-        at[1] = ':';
-        PutTwoDigits(at + 2, minutes - hours * 60);
-        at[4] = ':';
-        PutTwoDigits(at + 5, seconds - minutes * 60);
-        at[7] = '.';
-        PutTwoDigits(at + 8, cs - seconds * 100);
-        return at + 10;
-    }
-    return PutGeneral(at, [cs](std::string& out) {
-        AppendZeroPadded(out, (cs / 360000) % 60, 1);
-        out += ':';
-        AppendZeroPadded(out, (cs / 6000) % 60, 2);
-        out += ':';
-        AppendZeroPadded(out, (cs / 100) % 60, 2);
-        out += '.';
-        AppendZeroPadded(out, cs % 100, 2);
-    });
+    return PutClock<100, 1, '.', 2>(at, (ms < 0 ? -1 : 1) * ((mag + 5) / 10));
 }
 
 void AppendSsaTime(std::string& out, int64_t ms)
