@@ -1,9 +1,9 @@
 #include "platform/TextFile.h"
 
+#include "platform/ByteSearch.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -12,43 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tl {
 namespace {
 
-// Offset of the first LF or CR in the `n` bytes at `p`, or `n`. Lines are short: one pass that
-// looks for both bytes at once beats two library searches, each a call per line.
-size_t LineEndIn(const char* p, size_t n)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const auto endsIn = [&](size_t at) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        return static_cast<uint32_t>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
-    };
-    for (; i + 32 <= n; i += 32) {
-        const uint32_t ends = endsIn(i) | endsIn(i + 16) << 16;
-        if (ends != 0)
-            return i + static_cast<size_t>(std::countr_zero(ends));
-    }
-    if (i + 16 <= n) {
-        const uint32_t ends = endsIn(i);
-        if (ends != 0)
-            return i + static_cast<size_t>(std::countr_zero(ends));
-        i += 16;
-    }
-#endif
-    for (; i < n; ++i)
-        if (p[i] == '\n' || p[i] == '\r')
-            return i;
-    return n;
-}
+// Offset of the first LF or CR in the `n` bytes at `p`, or `n`: one pass looks for both.
+size_t LineEndIn(const char* p, size_t n) { return static_cast<size_t>(FindAnyByte<'\n', '\r'>(p, p + n) - p); }
 
 } // namespace
 

@@ -1,10 +1,8 @@
 #include "scripts/ScriptLine.h"
 
 #include <cstdint>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
+#include "platform/ByteSearch.h"
 #include "platform/Numbers.h"
 
 namespace tl {
@@ -58,26 +56,10 @@ std::string_view LineFields(std::string_view line)
 int EventFieldCommas(std::string_view fields, size_t (&at)[kEventFieldCommas])
 {
     int n = 0;
-    size_t i = 0;
-#ifdef __SSE2__
-    // Sixteen bytes a step: the fields before the text are some forty bytes with nine commas.
-    const __m128i comma = _mm_set1_epi8(',');
-    for (; i + 16 <= fields.size(); i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fields.data() + i));
-        for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma))); m != 0;
-             m &= m - 1) {
-            at[n] = i + static_cast<size_t>(__builtin_ctz(m));
-            if (++n == kEventFieldCommas)
-                return n;
-        }
-    }
-#endif
-    for (; i < fields.size(); ++i)
-        if (fields[i] == ',') {
-            at[n] = i;
-            if (++n == kEventFieldCommas)
-                return n;
-        }
+    ForEachByteOf<','>(fields.data(), fields.data() + fields.size(), [&](const char* comma) {
+        at[n] = static_cast<size_t>(comma - fields.data());
+        return ++n < kEventFieldCommas;
+    });
     return n;
 }
 

@@ -1,5 +1,6 @@
 #include "scripts/Writer.h"
 
+#include "platform/ByteSearch.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
@@ -12,9 +13,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace tl {
 namespace {
@@ -26,24 +24,6 @@ int64_t EndOf(int32_t start, int32_t duration) { return int64_t{start} + duratio
 
 bool IsBlank(std::string_view s) { return Trim(s).empty(); }
 bool IsInk(char c) { return static_cast<unsigned char>(c) > ' '; }
-
-// The first byte in [p, end) that is one of `C`, or `end`.
-template <char... C>
-const char* FindAny(const char* p, const char* end)
-{
-#ifdef __SSE2__
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int m = _mm_movemask_epi8((... | _mm_cmpeq_epi8(bytes, _mm_set1_epi8(C))));
-        if (m != 0)
-            return p + __builtin_ctz(static_cast<unsigned>(m));
-    }
-#endif
-    for (; p < end; ++p)
-        if (((*p == C) || ...))
-            return p;
-    return end;
-}
 
 // Drops from s[0, n) the lines between CR LF pairs that are blank, in place (what is kept
 // never runs ahead of what is read); the new length is returned.
@@ -104,7 +84,7 @@ char* PutSsaTextAsSrt(char* o, std::string_view text)
     bool breaks = false; // a CR LF was made
     bool general = false;
     for (;;) {
-        const char* const special = FindAny<'\\', '<', '\r'>(p, end);
+        const char* const special = FindAnyByte<'\\', '<', '\r'>(p, end);
         o = PutBytes(o, std::string_view(p, static_cast<size_t>(special - p)));
         for (; !ink && p < special; ++p)
             ink = IsInk(*p);
@@ -169,7 +149,7 @@ char* PutSsaDialogue(char* o, std::string_view fields, int64_t start, int64_t en
     const char* p = text.data();
     const char* const last = p + text.size();
     for (;;) {
-        const char* const lineBreak = FindAny<'\r', '\n'>(p, last);
+        const char* const lineBreak = FindAnyByte<'\r', '\n'>(p, last);
         o = PutBytes(o, std::string_view(p, static_cast<size_t>(lineBreak - p)));
         if (lineBreak == last)
             return o;
