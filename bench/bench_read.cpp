@@ -7,6 +7,7 @@
 // A source of 200,000 events: bench_build --write-case DIR 200000 sorted 1 (or shuffled), then
 // bench_read DIR/source.ass. The SRT twin is written beside it as SOURCE.ass.srt.
 #include "CopyFloor.h"
+#include "Figures.h"
 #include "scripts/PhraseTable.h"
 #include "scripts/Writer.h"
 
@@ -21,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-double Milliseconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 
 struct Series {
     const char* name;
@@ -72,7 +66,7 @@ int main(int argc, char** argv)
     };
     for (int r = 0; r < rounds; ++r)
         for (Series& s : series)
-            s.ms.push_back(Milliseconds(s.run));
+            s.ms.push_back(tl::bench::MillisecondsOf(s.run));
 
     namespace fs = std::filesystem;
     std::printf("source: %s, %.1f MiB, %zu phrases; SRT twin %.1f MiB; %d rounds\n\n", ass.c_str(),
@@ -80,8 +74,8 @@ int main(int argc, char** argv)
                 rounds);
     std::printf("%-40s %9s %9s\n", "", "min ms", "median ms");
     for (Series& s : series) {
-        std::sort(s.ms.begin(), s.ms.end());
-        std::printf("%-40s %9.1f %9.1f\n", s.name, s.ms.front(), s.ms[s.ms.size() / 2]);
+        const tl::bench::Spread spread = tl::bench::SpreadOf(s.ms);
+        std::printf("%-40s %9.1f %9.1f\n", s.name, spread.min, spread.median);
     }
     fs::remove(srt);
     fs::remove(copy);

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "Figures.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -132,11 +134,11 @@ int main(int argc, char** argv)
             }
             starts.push_back(ms);
         }
-        std::sort(starts.begin(), starts.end());
+        const tl::bench::Spread spread = tl::bench::SpreadOf(starts);
         std::printf("start to %s shown (%s, %d runs): min %.1f ms, median %.1f ms, max %.1f ms"
                     " (aim: under 300 ms)\n",
                     userMode ? "the user window" : "the developer window", platform, runs,
-                    starts.front(), starts[starts.size() / 2], starts.back());
+                    spread.min, spread.median, spread.max);
     }
 
     Child c = Start("message-wait", dir);

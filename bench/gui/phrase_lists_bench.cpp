@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "retiming/PhraseRows.h"
 #include "retiming/SegmentLine.h"
 #include "scripts/Script.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // An SRT script of `n` two-second phrases, one every three seconds, given out of order so the
 // load has to sort it.
@@ -39,23 +39,15 @@ std::string BigSrt(int n, int offsetMs)
     return text;
 }
 
-struct Figures {
-    double min = 0, median = 0, max = 0;
-};
-
-Figures Time(int runs, const std::function<void()>& step)
+tl::bench::Spread Time(int runs, const std::function<void()>& step)
 {
     std::vector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = Clock::now();
-        step();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2], ms.back()};
+    for (int r = 0; r < runs; ++r)
+        ms.push_back(tl::bench::MillisecondsOf(step));
+    return tl::bench::SpreadOf(ms);
 }
 
-void Print(const char* what, int runs, const Figures& f, const char* aim)
+void Print(const char* what, int runs, const tl::bench::Spread& f, const char* aim)
 {
     std::printf("%s (%d runs): min %.1f ms, median %.1f ms, max %.1f ms (aim: %s)\n", what, runs,
                 f.min, f.median, f.max, aim);

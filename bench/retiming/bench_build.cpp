@@ -11,6 +11,7 @@
 // Each source in file order and shuffled; SRT out (the plain-SRT choice) and SSA out (the
 // source's header); one segment over the whole source, and 20 segments that split it.
 #include "CopyFloor.h"
+#include "Figures.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,12 +179,7 @@ Run Spawn(std::vector<std::string> args)
     return {s};
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+double Median(const std::vector<double>& v) { return tl::bench::SpreadOf(v).median; }
 
 double Load()
 {

@@ -36,4 +36,15 @@ std::string_view Columns(std::string_view text, size_t first, size_t count);
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);
 
+// Appends what `put(at)` writes at `at` and returns the end of: room is made for `room` bytes,
+// the most it may write, and cut to what it wrote. One size check for a text of many pieces.
+template <class Put>
+void AppendThrough(std::string& out, size_t room, Put put)
+{
+    const size_t at = out.size();
+    out.resize(at + room);
+    char* const end = put(out.data() + at);
+    out.resize(static_cast<size_t>(end - out.data()));
+}
+
 } // namespace tl

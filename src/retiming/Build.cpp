@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -62,7 +63,7 @@ void MakeOutputFolder(const std::string& folder)
 // several segments name, the order of its starts, made once for all of them.
 struct Source {
     std::shared_ptr<const PhraseTable> table;
-    std::shared_ptr<const std::vector<uint32_t>> byStart;
+    std::shared_ptr<const std::vector<size_t>> byStart;
 };
 
 // The sources of one build. A build writes only into the output folder and a source name holds
@@ -91,8 +92,8 @@ public:
         if (!entry.source.table) {
             entry.source.table = PhraseTable::Read(path);
             const PhraseTable& table = *entry.source.table;
-            if (entry.segmentsLeft > 1 && !table.StartsInOrder() && table.Phrases().size() <= UINT32_MAX)
-                entry.source.byStart = std::make_shared<const std::vector<uint32_t>>(table.IndexesByStart());
+            if (entry.segmentsLeft > 1 && !table.StartsInOrder())
+                entry.source.byStart = std::make_shared<const std::vector<size_t>>(table.IndexesByStart());
         }
         return entry.source;
     }
@@ -113,40 +114,28 @@ private:
     std::map<std::string, Entry> sources_;
 };
 
-// An output script as the build makes it: mapped phrases whose fields stay in their sources'
-// tables, which it holds until it is written.
-struct OutputScript {
-    std::string header;
-    std::vector<Phrase> phrases;
-    std::vector<std::shared_ptr<const PhraseTable>> sources;
-
-    void Hold(const std::shared_ptr<const PhraseTable>& source)
-    {
-        if (std::find(sources.begin(), sources.end(), source) == sources.end())
-            sources.push_back(source);
-    }
-};
+// The run of `sorted` whose starts (as `startOf` gives them) a segment takes.
+template <class Sorted, class StartOf>
+void RunOf(const SegmentMapping& seg, const Sorted& sorted, StartOf startOf, size_t& first, size_t& last)
+{
+    const auto from = std::ranges::lower_bound(sorted, seg.t1, {}, startOf);
+    // From the run's first start on, every start is at least T1: a T2 below it gives no run.
+    first = static_cast<size_t>(from - sorted.begin());
+    last = static_cast<size_t>(std::ranges::lower_bound(from, sorted.end(), seg.t2, {}, startOf) - sorted.begin());
+}
 
 // The starts a segment takes, as one run: of the starts themselves for a source in time order,
 // else of the source's starts in their order. False for a source with neither.
 bool RunOfStarts(const SegmentMapping& seg, const Source& source, size_t& first, size_t& last)
 {
     const std::vector<int32_t>& starts = source.table->Starts();
-    if (source.table->StartsInOrder()) {
-        first = static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), seg.t1) - starts.begin());
-        last = std::max(first, static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), seg.t2) -
-                                                   starts.begin()));
-        return true;
-    }
-    if (source.byStart) {
-        const std::vector<uint32_t>& byStart = *source.byStart;
-        const auto before = [&](uint32_t i, int32_t t) { return starts[i] < t; };
-        first = static_cast<size_t>(std::lower_bound(byStart.begin(), byStart.end(), seg.t1, before) - byStart.begin());
-        last = std::max(first, static_cast<size_t>(std::lower_bound(byStart.begin(), byStart.end(), seg.t2, before) -
-                                                   byStart.begin()));
-        return true;
-    }
-    return false;
+    if (source.table->StartsInOrder())
+        RunOf(seg, starts, std::identity{}, first, last);
+    else if (source.byStart)
+        RunOf(seg, *source.byStart, [&](size_t i) { return starts[i]; }, first, last);
+    else
+        return false;
+    return true;
 }
 
 // How many phrases of `source` a segment takes.
@@ -177,7 +166,7 @@ void ForEachTaken(const SegmentMapping& seg, const Source& source, Take take)
             take(i);
     } else {
         // Marked, then taken in file order.
-        const std::vector<uint32_t>& byStart = *source.byStart;
+        const std::vector<size_t>& byStart = *source.byStart;
         std::vector<uint64_t> marks((starts.size() + 63) / 64);
         for (size_t k = first; k < last; ++k)
             marks[byStart[k] / 64] |= uint64_t{1} << (byStart[k] % 64);
@@ -205,9 +194,7 @@ void MapSegment(const TakenSegment& segment, std::vector<Phrase>& output)
         MappedPhrase mapped;
         // A hand-edited line can move a phrase before zero or past 32 bits; no internal
         // line can hold that, so the build refuses it instead of writing a broken time.
-        // A start and a duration that each fit can still end past the range.
-        if (!MapPhrase(seg, phrase.start, phrase.duration, mapped)
-            || int64_t{mapped.start} + mapped.duration > INT32_MAX)
+        if (!MapPhrase(seg, phrase.start, phrase.duration, mapped))
             RaiseError("Сегмент \"" + *segment.line + "\" переносит фразу со стартом " +
                        MsToSrtTime(phrase.start) + " за пределы допустимого времени.");
         output.push_back({mapped.start, mapped.duration, phrase.fields});
@@ -228,13 +215,16 @@ void BuildOutput(TTeXtruct& project, const std::string& name, int index, int cou
     // Every source is taken and every line read first, so that the output is made at its size
     // in one piece; then the segments are mapped in turn. A failure of the first pass still
     // comes after those of the segments before it, as when each segment is done whole in turn.
-    OutputScript output;
+    // The taken segments hold their sources, whose fields the output's phrases view, until the
+    // output is written.
+    std::string outputHeader;
+    std::vector<Phrase> phrases;
     std::vector<TakenSegment> taken;
     size_t total = 0;
     const auto mapTaken = [&] {
-        output.phrases.reserve(total);
+        phrases.reserve(total);
         for (TakenSegment& segment : taken) {
-            MapSegment(segment, output.phrases);
+            MapSegment(segment, phrases);
             segment.source.byStart.reset(); // gone after the last segment that uses it
             ui.SetProgress(count - 1, index);
             ui.ProcessMessages();
@@ -244,10 +234,9 @@ void BuildOutput(TTeXtruct& project, const std::string& name, int index, int cou
         for (const std::string& line : segments.Items()) {
             const std::string path = scenarioFolder + std::string(SegmentSource(line));
             Source source = sources.Take(path);
-            sources.Done(path); // the output holds what it takes
-            if (output.header.empty())
-                output.header = source.table->Header();
-            output.Hold(source.table);
+            sources.Done(path);
+            if (outputHeader.empty())
+                outputHeader = source.table->Header();
             const SegmentValues v = ReadSegmentValues(line);
             const SegmentMapping seg = MappingOf(v.t1, v.t2, v.shift, v.scale);
             total += CountTaken(seg, source);
@@ -261,11 +250,10 @@ void BuildOutput(TTeXtruct& project, const std::string& name, int index, int cou
 
     const std::string header = project.ReadText(keys::SsaHeader);
     if (!header.empty())
-        output.header = header + "\r\n\r\n[Events]\r\n" + kEventsFormat;
+        outputHeader = header + "\r\n\r\n[Events]\r\n" + kEventsFormat;
     if (pureSrtOutput)
-        output.header.clear();
-    WriteScriptFile(ScriptFileName(outputFolder + name, output.header), output.header, output.phrases,
-                    SortedOrder(output.phrases));
+        outputHeader.clear();
+    WriteScriptFile(ScriptFileName(outputFolder + name, outputHeader), outputHeader, phrases, SortedOrder(phrases));
 }
 
 void ReportStop(const std::string& message, BuildUi& ui)

@@ -3,6 +3,7 @@
 #include "platform/Strings.h"
 #include "retiming/SegmentLine.h"
 #include "scripts/Script.h"
+#include "scripts/ScriptLine.h"
 
 namespace tl {
 
@@ -23,7 +24,7 @@ std::vector<std::string> SortedPhraseRows(TSrtScript& script)
     rows.reserve(static_cast<size_t>(script.Count()));
     for (int i = 0; i < script.Count(); ++i) {
         const std::string_view line = script.Get(i);
-        rows.push_back(PhraseRowText(line, script.PhraseText(i)));
+        rows.push_back(PhraseRowText(line, PhraseTextOf(line))); // PhraseText without its copy
     }
     return rows;
 }

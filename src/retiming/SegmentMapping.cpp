@@ -59,7 +59,7 @@ bool MapPhrase(const SegmentMapping& seg, int32_t start, int32_t duration, Mappe
     if (seg.scale == 1) {
         // The common segment: trunc(v x 1) is v exactly at extended precision, so whole numbers do.
         const int64_t s = int64_t{start} + seg.shift;
-        if (s < 0 || s > std::numeric_limits<int32_t>::max() || duration < 0)
+        if (s < 0 || duration < 0 || s + duration > std::numeric_limits<int32_t>::max())
             return false;
         out.start = static_cast<int32_t>(s);
         out.duration = duration;
@@ -67,7 +67,7 @@ bool MapPhrase(const SegmentMapping& seg, int32_t start, int32_t duration, Mappe
     }
     const long double s = MappedStart(seg, start);
     const long double d = MappedDuration(seg, duration);
-    if (!(s >= 0 && s <= kMax && d >= 0 && d <= kMax))
+    if (!(s >= 0 && d >= 0 && s + d <= kMax))
         return false;
     out.start = static_cast<int32_t>(s);
     out.duration = static_cast<int32_t>(d);

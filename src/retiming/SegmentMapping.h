@@ -37,8 +37,9 @@ struct MappedPhrase {
     int32_t duration = 0;
 };
 
-// The mapped start and duration of a taken phrase; false when either falls below 0 or beyond
-// 32 bits, which no internal script line can hold.
+// The mapped start and duration of a taken phrase; false when either falls below 0 or the
+// phrase ends (start + duration) beyond 32 bits: no internal script line holds the one, and
+// the writers print the end from the sum.
 bool MapPhrase(const SegmentMapping& seg, int32_t start, int32_t duration, MappedPhrase& out);
 
 // The reference span [RT1, RT2) a segment covers: RT1 = T1 + shift,

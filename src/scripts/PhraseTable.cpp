@@ -90,39 +90,31 @@ bool InTheOnlyOrder(const std::vector<Phrase>& phrases)
     return true;
 }
 
-// Start and duration as one number that orders as the pair does; both are non-negative.
-struct SortKey {
-    uint64_t times;
-    uint32_t index;
-};
-
-// The times of every phrase packed with its index into one 64-bit value: the times above, the
-// index below, each in as few bits as the phrases need.
-struct Packing {
+// Start and duration as one number that orders as the pair does, in as few bits as the phrases
+// need: the start above, the duration below, each less its least value.
+struct TimesKey {
     int32_t minStart = 0;
     int32_t minDuration = 0;
     int durationBits = 0;
-    int timeBits = 0;
-    int indexBits = 0;
+    int bits = 0;
 
-    uint64_t Times(uint64_t v) const { return v >> indexBits; }
-    uint32_t Index(uint64_t v) const { return static_cast<uint32_t>(v & ((uint64_t{1} << indexBits) - 1)); }
+    explicit TimesKey(const std::vector<Phrase>& phrases)
+    {
+        const auto [minS, maxS] = std::minmax_element(
+            phrases.begin(), phrases.end(), [](const Phrase& a, const Phrase& b) { return a.start < b.start; });
+        const auto [minD, maxD] = std::minmax_element(
+            phrases.begin(), phrases.end(), [](const Phrase& a, const Phrase& b) { return a.duration < b.duration; });
+        minStart = minS->start;
+        minDuration = minD->duration;
+        durationBits = std::bit_width(static_cast<uint32_t>(maxD->duration - minD->duration));
+        bits = std::bit_width(static_cast<uint32_t>(maxS->start - minS->start)) + durationBits;
+    }
+    uint64_t operator()(const Phrase& p) const
+    {
+        return uint64_t{static_cast<uint32_t>(p.start - minStart)} << durationBits
+               | static_cast<uint32_t>(p.duration - minDuration);
+    }
 };
-
-// False where the times and the index do not fit one value together.
-bool PackingOf(const std::vector<Phrase>& phrases, Packing& packing)
-{
-    const auto [minS, maxS] = std::minmax_element(phrases.begin(), phrases.end(),
-                                                  [](const Phrase& a, const Phrase& b) { return a.start < b.start; });
-    const auto [minD, maxD] = std::minmax_element(
-        phrases.begin(), phrases.end(), [](const Phrase& a, const Phrase& b) { return a.duration < b.duration; });
-    packing.minStart = minS->start;
-    packing.minDuration = minD->duration;
-    packing.durationBits = std::bit_width(static_cast<uint32_t>(maxD->duration - minD->duration));
-    packing.timeBits = std::bit_width(static_cast<uint32_t>(maxS->start - minS->start)) + packing.durationBits;
-    packing.indexBits = std::max(1, static_cast<int>(std::bit_width(phrases.size() - 1)));
-    return packing.timeBits + packing.indexBits <= 64;
-}
 
 // Least significant digit first, each pass stable: values that agree in `bits` bits above
 // `low` keep their order, here the order of their indexes.
@@ -151,6 +143,45 @@ void RadixSort(std::vector<size_t>& values, int low, int bits)
     }
 }
 
+// Keys with their indexes below them (key << indexBits | index), sorted by the key bits alone in
+// a few linear passes; equal keys keep the order of their indexes.
+struct PackedKeys {
+    static_assert(sizeof(size_t) >= sizeof(uint64_t), "a packed key is 64 bits");
+    std::vector<size_t> values;
+    int indexBits = 0;
+
+    uint64_t Key(size_t v) const { return v >> indexBits; }
+    size_t Index(size_t v) const { return v & ((size_t{1} << indexBits) - 1); }
+    // Each value gives way to its index, in place.
+    std::vector<size_t> Indexes() &&
+    {
+        for (size_t& v : values)
+            v = Index(v);
+        return std::move(values);
+    }
+};
+
+// False, with nothing made, where a key of `keyBits` bits and an index do not fit 64 bits.
+template <class KeyOf>
+bool SortPacked(size_t count, int keyBits, KeyOf keyOf, PackedKeys& packed)
+{
+    packed.indexBits = std::max(1, static_cast<int>(std::bit_width(count - 1)));
+    if (keyBits + packed.indexBits > 64)
+        return false;
+    packed.values.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        packed.values[i] = keyOf(i) << packed.indexBits | i;
+    RadixSort(packed.values, packed.indexBits, keyBits);
+    return true;
+}
+
+std::vector<size_t> FileOrder(size_t count)
+{
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t{0});
+    return order;
+}
+
 // Runs of keys with equal times put in the order of their fields. False where two phrases
 // compare equal and yet differ in bytes: their order is then the full sort's to give.
 template <class Keys, class TimesOf, class IndexOf>
@@ -174,78 +205,49 @@ bool FieldsDecideTies(const std::vector<Phrase>& phrases, Keys& keys, TimesOf ti
     return true;
 }
 
-// Sorts small keys in place of the records. False, with `order` untouched, where the result
-// could differ from the full sort's.
+// Sorts small keys in place of the records. False where the result could differ from the full
+// sort's.
 bool OrderByKeys(const std::vector<Phrase>& phrases, std::vector<size_t>& order)
 {
-    Packing packing;
-    if (PackingOf(phrases, packing)) {
-        // Eight bytes a phrase, sorted by their time bits alone in a few linear passes; once
-        // sorted, each key gives way to its index in place.
-        static_assert(sizeof(size_t) >= sizeof(uint64_t), "a packed key is 64 bits");
-        std::vector<size_t> keys(phrases.size());
-        for (size_t i = 0; i < phrases.size(); ++i) {
-            const uint64_t times =
-                uint64_t{static_cast<uint32_t>(phrases[i].start - packing.minStart)} << packing.durationBits
-                | static_cast<uint32_t>(phrases[i].duration - packing.minDuration);
-            keys[i] = times << packing.indexBits | i;
-        }
-        RadixSort(keys, packing.indexBits, packing.timeBits);
+    const TimesKey times(phrases);
+    PackedKeys packed;
+    if (SortPacked(phrases.size(), times.bits, [&](size_t i) { return times(phrases[i]); }, packed)) {
         if (!FieldsDecideTies(
-                phrases, keys, [&](uint64_t v) { return packing.Times(v); }, [&](uint64_t v) { return packing.Index(v); }))
+                phrases, packed.values, [&](size_t v) { return packed.Key(v); }, [&](size_t v) { return packed.Index(v); }))
             return false;
-        for (size_t& key : keys)
-            key = packing.Index(key);
-        order = std::move(keys);
+        order = std::move(packed).Indexes();
         return true;
     }
-    std::vector<SortKey> keys(phrases.size());
-    for (size_t i = 0; i < phrases.size(); ++i)
-        keys[i] = {uint64_t{static_cast<uint32_t>(phrases[i].start)} << 32 | static_cast<uint32_t>(phrases[i].duration),
-                   static_cast<uint32_t>(i)};
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.times < b.times; });
-    if (!FieldsDecideTies(
-            phrases, keys, [](const SortKey& k) { return k.times; }, [](const SortKey& k) { return k.index; }))
-        return false;
-    order.resize(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        order[i] = keys[i].index;
-    return true;
-}
-
-std::vector<size_t> FileOrder(size_t count)
-{
-    std::vector<size_t> order(count);
-    std::iota(order.begin(), order.end(), size_t{0});
-    return order;
+    // Times and index cannot share 64 bits: the indexes sorted by the times alone.
+    order = FileOrder(phrases.size());
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t i, size_t j) { return times(phrases[i]) < times(phrases[j]); });
+    return FieldsDecideTies(
+        phrases, order, [&](size_t i) { return times(phrases[i]); }, [](size_t i) { return i; });
 }
 
 } // namespace
 
-std::vector<uint32_t> PhraseTable::IndexesByStart() const
+std::vector<size_t> PhraseTable::IndexesByStart() const
 {
     if (starts_.empty())
         return {};
-    // Each start above its index, sorted on the start bits alone: stable, so equal starts keep
-    // the order of their indexes.
-    const auto [minStart, maxStart] = std::minmax_element(starts_.begin(), starts_.end());
-    const int indexBits = std::max(1, static_cast<int>(std::bit_width(starts_.size() - 1)));
-    std::vector<size_t> keys(starts_.size());
-    for (size_t i = 0; i < starts_.size(); ++i)
-        keys[i] = uint64_t{static_cast<uint32_t>(starts_[i] - *minStart)} << indexBits | i;
-    RadixSort(keys, indexBits, std::bit_width(static_cast<uint32_t>(*maxStart - *minStart)));
-    std::vector<uint32_t> indexes(keys.size());
-    const uint64_t mask = (uint64_t{1} << indexBits) - 1;
-    for (size_t i = 0; i < keys.size(); ++i)
-        indexes[i] = static_cast<uint32_t>(keys[i] & mask);
-    return indexes;
+    const auto range = std::minmax_element(starts_.begin(), starts_.end());
+    const int32_t minStart = *range.first;
+    PackedKeys packed;
+    if (SortPacked(
+            starts_.size(), std::bit_width(static_cast<uint32_t>(*range.second - minStart)),
+            [&](size_t i) { return uint64_t{static_cast<uint32_t>(starts_[i] - minStart)}; }, packed))
+        return std::move(packed).Indexes();
+    std::vector<size_t> order = FileOrder(starts_.size());
+    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return starts_[i] < starts_[j]; });
+    return order;
 }
 
 std::vector<size_t> SortedOrder(const std::vector<Phrase>& phrases)
 {
     const bool tenDigits = std::all_of(phrases.begin(), phrases.end(), TenDigitTimes);
-    // The wider keys hold a 32-bit index.
-    if (tenDigits && phrases.size() <= UINT32_MAX) {
+    if (tenDigits) {
         // Most outputs are in order already (one source in time order, segments in time order).
         if (InTheOnlyOrder(phrases))
             return FileOrder(phrases.size());

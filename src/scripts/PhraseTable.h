@@ -38,7 +38,7 @@ public:
     bool StartsInOrder() const { return startsInOrder_; }
     // The indexes of Phrases() in the order of their starts, equal starts in file order: for a
     // source out of order that several segments take from.
-    std::vector<uint32_t> IndexesByStart() const;
+    std::vector<size_t> IndexesByStart() const;
     // Empty for SRT, as TSrtScript::FHeader.
     const std::string& Header() const { return header_; }
     std::string& Header() { return header_; }

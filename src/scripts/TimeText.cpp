@@ -134,9 +134,7 @@ char* PutSrtTime(char* at, int64_t ms) { return PutClock<1000, 2, ',', 3>(at, ms
 
 void AppendSrtTime(std::string& out, int64_t ms)
 {
-    const size_t at = out.size();
-    out.resize(at + kTimeTextRoom);
-    out.resize(static_cast<size_t>(PutSrtTime(out.data() + at, ms) - out.data()));
+    AppendThrough(out, kTimeTextRoom, [ms](char* at) { return PutSrtTime(at, ms); });
 }
 
 std::string MsToSrtTime(int32_t ms)
@@ -164,9 +162,7 @@ char* PutSsaTime(char* at, int64_t ms)
 
 void AppendSsaTime(std::string& out, int64_t ms)
 {
-    const size_t at = out.size();
-    out.resize(at + kTimeTextRoom);
-    out.resize(static_cast<size_t>(PutSsaTime(out.data() + at, ms) - out.data()));
+    AppendThrough(out, kTimeTextRoom, [ms](char* at) { return PutSsaTime(at, ms); });
 }
 
 std::string MsToSsaTime(int32_t ms)

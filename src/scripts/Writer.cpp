@@ -161,16 +161,6 @@ char* PutSsaDialogue(char* o, std::string_view fields, int64_t start, int64_t en
     }
 }
 
-// Room is made for the longest result, written through a pointer and cut to what was written.
-template <class Put>
-void AppendWith(std::string& out, size_t room, Put put)
-{
-    const size_t at = out.size();
-    out.resize(at + room);
-    char* const end = put(out.data() + at);
-    out.resize(static_cast<size_t>(end - out.data()));
-}
-
 size_t TotalSize(const TStringList& lines)
 {
     size_t total = 0;
@@ -217,7 +207,7 @@ void AppendSrtPhrase(std::string& out, size_t number, int32_t start, int32_t dur
                      std::string_view text, bool last)
 {
     constexpr size_t kRoom = 20 + 1 + 2 * kTimeTextRoom + 5 + 1 + 2; // and the text
-    AppendWith(out, kRoom + text.size(), [&](char* o) {
+    AppendThrough(out, kRoom + text.size(), [&](char* o) {
         o = std::to_chars(o, o + 20, number).ptr;
         *o++ = '\n';
         o = PutSrtTime(o, start);
@@ -234,7 +224,7 @@ void AppendSrtPhrase(std::string& out, size_t number, int32_t start, int32_t dur
 
 void AppendSsaPhrase(std::string& out, int32_t start, int32_t duration, std::string_view fields)
 {
-    AppendWith(out, SsaDialogueRoom(fields) + 1, [&](char* o) {
+    AppendThrough(out, SsaDialogueRoom(fields) + 1, [&](char* o) {
         o = PutSsaDialogue(o, fields, start, EndOf(start, duration));
         *o++ = '\n';
         return o;
@@ -318,7 +308,7 @@ void WriteFile(const std::string& path, std::string_view header, const Phrases& 
 
 void AppendSsaDialogue(std::string& out, std::string_view fields, int64_t start, int64_t end)
 {
-    AppendWith(out, SsaDialogueRoom(fields), [&](char* o) { return PutSsaDialogue(o, fields, start, end); });
+    AppendThrough(out, SsaDialogueRoom(fields), [&](char* o) { return PutSsaDialogue(o, fields, start, end); });
 }
 
 std::string MakeSsaDialogue(std::string_view fields, int32_t start, int32_t end)
@@ -331,7 +321,7 @@ std::string MakeSsaDialogue(std::string_view fields, int32_t start, int32_t end)
 
 void AppendSsaTextAsSrt(std::string& out, std::string_view text)
 {
-    AppendWith(out, text.size(), [&](char* o) { return PutSsaTextAsSrt(o, text); });
+    AppendThrough(out, text.size(), [&](char* o) { return PutSsaTextAsSrt(o, text); });
 }
 
 std::string SsaTextToSrt(std::string_view text)
