@@ -22,18 +22,11 @@ using tl::test::HandToUnprivileged;
 using tl::test::MessageOf;
 using tl::test::RunUnprivileged;
 using tl::test::ScopedWorkingDir;
+using tl::test::SetMTime;
 using tl::test::TempDir;
 using tl::test::WriteFile;
 
 namespace {
-
-// Sets the modification time in whole seconds, without following a link.
-void SetMTime(const std::string& path, long long seconds)
-{
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
-    if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
-        throw std::runtime_error("utimensat failed on " + path);
-}
 
 std::vector<std::string> FullNames(const TFileList& list)
 {

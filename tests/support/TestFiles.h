@@ -1,13 +1,16 @@
 #pragma once
 // What the tests of every library need around files: a fresh folder per test, whole-file reads
-// and writes, folder listings, the working folder for one scope, and exact-error checks.
+// and writes, folder listings, modification times, the working folder for one scope, and
+// exact-error checks.
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +97,14 @@ inline std::vector<std::string> ListFolder(const std::string& path)
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Sets the modification time in whole seconds, without following a link.
+inline void SetMTime(const std::string& path, long long seconds)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        throw std::runtime_error("utimensat failed on " + path);
 }
 
 // Changes the working folder for one scope.

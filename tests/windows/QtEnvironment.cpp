@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "scripts/Script.h"
 #include "storage/Config.h"
 #include "windows/MainUnit.h"
@@ -14,9 +16,6 @@
 #include "windows/UserWindow.h"
 
 namespace tl::test {
-
-// Cfg on "Tamberline.cfg" in `dir`, as start-up opens it beside the program file.
-void OpenConfigIn(const TempDir& dir);
 
 namespace {
 
@@ -79,6 +78,12 @@ void ResetGlobals()
     Form2 = nullptr;
     Form4 = nullptr;
     SetCommandLine({});
+}
+
+std::string CopyExamplesTo(const std::string& to)
+{
+    std::filesystem::copy(TAMBERLINE_EXAMPLES_DIR, to, std::filesystem::copy_options::recursive);
+    return to + "/";
 }
 
 ScratchWorld::ScratchWorld()

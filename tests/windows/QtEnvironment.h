@@ -57,6 +57,12 @@ private:
     TempDir dir_;
 };
 
+// Cfg on "Tamberline.cfg" in `dir`, as start-up opens it beside the program file.
+void OpenConfigIn(const TempDir& dir);
+
+// A copy of the examples folder made at `to`; gives it with its final "/".
+std::string CopyExamplesTo(const std::string& to);
+
 // Clears the shared globals of the windows (stores dropped unwritten, scripts, folders, the
 // choices, the window references).
 void ResetGlobals();

@@ -1,9 +1,6 @@
 #pragma once
 // A start of the program inside the test process: a scratch configuration and working folder,
 // the command line, and the main window made, shown and activated as the program entry does.
-#include <sys/time.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,22 +41,10 @@ public:
     }
 
     // A folder of scenarios and subtitles: a copy of examples/.
-    std::string CopyExamples(const std::string& name = "rip") const
-    {
-        const std::string to = *this / name;
-        std::filesystem::copy(TAMBERLINE_EXAMPLES_DIR, to, std::filesystem::copy_options::recursive);
-        return to + "/";
-    }
+    std::string CopyExamples(const std::string& name = "rip") const { return CopyExamplesTo(*this / name); }
 
 private:
     ScopedWorkingDir cwd_;
 };
-
-// Sets a file's modification time, whole seconds since 1970.
-inline void SetFileTime(const std::string& path, long seconds)
-{
-    const timeval times[2] = {{seconds, 0}, {seconds, 0}};
-    ::utimes(path.c_str(), times);
-}
 
 } // namespace tl::test

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "QtEnvironment.h"
 #include "support/TestFiles.h"
 
 namespace tl {
@@ -64,20 +65,13 @@ TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedStopsBeforeAnyWin
     EXPECT_NE(run.output.find("configuration"), std::string::npos) << run.output;
 }
 
-// A copy of examples/ in `dir`; returns its folder with the final "/".
-std::string CopyExamples(const test::TempDir& dir)
-{
-    std::filesystem::copy(TAMBERLINE_EXAMPLES_DIR, dir / "rip");
-    return dir / "rip/";
-}
-
 TEST(UserModeEnd, ASuccessfulBuildEndsTheProgramAndWritesTheBuiltScenario)
 {
     // Typed in other letter case, the listed scenario is built and no other file is made.
     for (const char* typed : {"", "EP01_BD"}) {
         SCOPED_TRACE(typed);
         test::TempDir dir;
-        const std::string rip = CopyExamples(dir);
+        const std::string rip = test::CopyExamplesTo(dir / "rip");
         // Indented lines are not the store's own form.
         test::WriteFile(rip + "ep01_bd.tlx", "   " + test::ReadFile(rip + "ep01_bd.tlx"));
         const DriverRun run = RunDriver("user build", dir.Dir(), "'" + rip + "ep01_bd.tlx' '" + typed + "'");
@@ -95,7 +89,7 @@ TEST(UserModeEnd, ClosingOrMinimisingTheUserWindowEndsTheProgram)
     for (const char* action : {"user close", "user minimise"}) {
         SCOPED_TRACE(action);
         test::TempDir dir;
-        const std::string rip = CopyExamples(dir);
+        const std::string rip = test::CopyExamplesTo(dir / "rip");
         const DriverRun run = RunDriver(action, dir.Dir(), "'" + rip + "ep01_bd.tlx'");
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("did not end"), std::string::npos) << run.output;

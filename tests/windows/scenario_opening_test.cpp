@@ -3,9 +3,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <sys/stat.h>
-#include <utime.h>
-
 #include "ScenarioWorld.h"
 #include "storage/Keys.h"
 #include "windows/controls/Guard.h"
@@ -16,14 +13,9 @@ namespace {
 using test::kFrom;
 using test::ListFolder;
 using test::ReadFile;
+using test::SetMTime;
 
 class ScenarioOpening : public test::ScenarioWorld {};
-
-void SetTime(const std::string& path, time_t t)
-{
-    const utimbuf times{t, t};
-    ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
-}
 
 TEST_F(ScenarioOpening, ANewScenarioIsCreatedAndEveryControlIsEmpty)
 {
@@ -54,11 +46,11 @@ TEST_F(ScenarioOpening, ANewScenarioIsCreatedAndEveryControlIsEmpty)
 
 TEST_F(ScenarioOpening, SourceFilesAreListedNewestFirstAndEqualTimesInDescendingNameOrder)
 {
-    const std::pair<const char*, time_t> files[] = {
+    const std::pair<const char*, long long> files[] = {
         {"a.srt", 1000}, {"z.srt", 1000}, {"b.ass", 2000}, {"c.ssa", 1500},
         {"X.SRT", 3000}, {"notes.txt", 4000}};
     for (const auto& [name, t] : files)
-        SetTime(Put(name, ""), t);
+        SetMTime(Put(name, ""), t);
     // "SelectedSourcesList" names a file that is gone and one that is listed.
     const std::string path = Put("ep.tlx", "[Root]\nSelectedSourcesList=gone.srt/Z.SRT\n");
     OpenScenario(path);

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,12 +18,11 @@ namespace tl {
 namespace {
 
 using test::ReadFile;
-using test::WriteFile;
 
-// A segment line from its first 51 bytes and its source name (the letters are cp1251 bytes).
+// A segment line from its first 51 bytes and its source name.
 std::string Seg(const std::string& values, const std::string& source)
 {
-    return values + ",  \xE8\xE7: " + source;
+    return values + test::kFrom + source;
 }
 
 const std::string kSegA = Seg("00:00:30,000..00:00:40,000, +00:00:01,000, x1.00000", "src.srt");
@@ -45,26 +42,20 @@ struct Shown {
     std::string caption, text;
 };
 
-class SegmentCommands : public ::testing::Test {
+class SegmentCommands : public test::ScenarioWorld {
 protected:
     void SetUp() override
     {
-        test::App();
-        WriteFile(world / "src.srt", kSource);
-        WriteFile(world / "other.srt", kSource);
-        WriteFile(world / "ref.srt", kReference);
-        WriteFile(world / "s.tlx", ScenarioText({kSegA, kSegB}, 0));
-        form = std::make_unique<TForm1>();
-        form->ProjectOpen(world / "s.tlx");
-        form->resize(800, 600);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ScenarioWorld::SetUp();
+        Put("src.srt", kSource);
+        Put("other.srt", kSource);
+        Put("ref.srt", kReference);
+        form->ProjectOpen(Put("s.tlx", ScenarioText({kSegA, kSegB}, 0)));
+        ShowWindow();
         ASSERT_EQ(form->Notebook1->PageIndex(), 1);
         ASSERT_EQ(form->CheckListBox2->Count(), 4);
         ASSERT_EQ(form->RefSubCheckBox->Count(), 3);
-        test::Pump();
     }
-    void TearDown() override { form.reset(); }
 
     // The scenario file as the store writes it; an empty segment list removes its key.
     std::string ScenarioText(const std::vector<std::string>& segments, int selected,
@@ -120,14 +111,6 @@ protected:
                 rows.push_back(i);
         return rows;
     }
-    std::vector<int> Highlighted(TCheckListBox* list) const
-    {
-        std::vector<int> rows;
-        for (int i = 0; i < list->Count(); ++i)
-            if (list->Selected(i))
-                rows.push_back(i);
-        return rows;
-    }
     std::vector<std::string> Edits() const
     {
         return {form->T1Edit->Text(), form->T2Edit->Text(), form->ShEdit->Text(), form->ScEdit->Text()};
@@ -137,9 +120,6 @@ protected:
         form->CheckBox3->SetChecked(true);
         ASSERT_TRUE(form->CheckBox3->Checked());
     }
-
-    test::ScratchWorld world;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(SegmentCommands, TheOpenedScenarioIsRewrittenUnchanged)
@@ -296,7 +276,6 @@ TEST_F(SegmentCommands, DeletingTheLastRowStoresAnEmptyListAndABuildStopsAtIt)
 
     TForm3 progress;
     Form3 = &progress;
-    ActiveForm = form.get();
     Shown shown;
     test::WhenMessageShows([&shown] {
         shown = {Form2->Caption(), Form2->Memo1->Text()};

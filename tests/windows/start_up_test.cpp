@@ -21,9 +21,8 @@ protected:
     // The configuration file as the test writes it, read into Cfg as start-up opens it.
     void Configure(const std::string& text)
     {
-        Cfg.reset();
         test::WriteFile(world.ConfigFile(), text);
-        InitConfig(world / "tamberline");
+        test::OpenConfigIn(world.Folder());
     }
     std::string ConfigText() const { return test::ReadFile(world.ConfigFile()); }
     bool ConfigHas(const std::string& line) const { return ConfigText().find(line + "\n") != std::string::npos; }

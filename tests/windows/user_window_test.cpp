@@ -32,7 +32,7 @@ protected:
         long time = 2000000000;
         for (const char* name : names) {
             test::WriteFile(dir + name, "[Rip]\n");
-            test::SetFileTime(dir + name, time);
+            test::SetMTime(dir + name, time);
             time -= 1000;
         }
         return dir;
