@@ -26,7 +26,7 @@ public:
     TOpenDialog OpenDialogProject;
     TOpenDialog OpenDialogRefSub;
 
-    // Set at the end of the first activation.
+    // Set at the end of the first activation, also when one of its steps failed.
     bool FActivated = false;
 
     // Start-up: creation and first activation (StartUp.cpp).
@@ -93,6 +93,11 @@ public:
     void MenuItemHelpClick(TObject* Sender);
 
 private:
+    // The first activation's steps, from the icon to the mode (StartUp.cpp).
+    void RunFirstActivation();
+    // While the first activation runs: a nested activation must not start it again.
+    bool FActivating = false;
+
     void SetUpDialogs();
     void SetUpTabOrder();
     void BindHandlers();

@@ -27,8 +27,26 @@ void TForm1::Form1Create(TObject*)
 
 void TForm1::Form1Activate(TObject*)
 {
-    if (FActivated)
+    // The start-up runs once, whatever step of it fails: an activation while it runs (after
+    // an error box, or while the user window starts) or after it finds it done.
+    if (FActivated || FActivating)
         return;
+    FActivating = true;
+    std::exception_ptr failure;
+    try {
+        RunFirstActivation();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    FActivating = false;
+    FActivated = true;
+    // Shown once, after the start is marked done, so that the box's own activations find it so.
+    if (failure)
+        HandleUncaughtError(failure);
+}
+
+void TForm1::RunFirstActivation()
+{
     setWindowIcon(QApplication::windowIcon());
 
     // The positions count only when a height is stored. Nothing is stored back: FActivated is
@@ -50,8 +68,8 @@ void TForm1::Form1Activate(TObject*)
         if (!RegisterProjectFileType())
             notice = "Расширение .TLX было внесено в реестр, и зарегистрировано на " + RunningProgramFile();
     } catch (...) {
-        // Shown once: a working folder the user may not write must not keep the program from
-        // reaching a mode, nor repeat the error at every activation.
+        // Shown at once: a working folder the user may not write must not keep the program
+        // from reaching a mode.
         HandleUncaughtError(std::current_exception());
     }
 
@@ -66,7 +84,6 @@ void TForm1::Form1Activate(TObject*)
     } else {
         Prepare();
     }
-    FActivated = true;
 }
 
 } // namespace tl

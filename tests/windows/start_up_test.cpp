@@ -197,6 +197,34 @@ TEST_F(StartUp, AFailedRegistrationIsShownOnceAndTheUserWindowStillOpens)
     EXPECT_EQ(test::ReadFile(world / "reg.xml"), "this is no registry store");
 }
 
+TEST_F(StartUp, AFailingFirstActivationRunsOnceAndShowsItsErrorOnce)
+{
+    // Developer mode on a last scenario that cannot be opened: a folder of that name.
+    const std::string folder = world / "ep.tlx";
+    std::filesystem::create_directory(folder);
+    Configure("[Root]\nDeveloperModeByDefault=1\nKillSrtTags=1\nCurrentProject=" + folder + "\n");
+    const int boxes = ErrorBox::Count();
+    ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+    world.Start();
+    EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+    EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"" + folder + "\".");
+    EXPECT_TRUE(Form1->FActivated);
+    EXPECT_EQ(Project, nullptr);
+    EXPECT_TRUE(Form1->Panel1->isHidden());
+    // A second registration would write the record again.
+    ASSERT_TRUE(FileExists(world / "reg.xml"));
+    std::filesystem::remove(world / "reg.xml");
+    for (int i = 0; i < 3; ++i) {
+        // Answered, so that a start-up run again shows its box without waiting for a user.
+        ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+        world.Activate();
+        Form1->Form1Activate(nullptr);
+    }
+    EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+    EXPECT_FALSE(FileExists(world / "reg.xml"));
+    EXPECT_EQ(Form4, nullptr);
+}
+
 TEST_F(StartUp, TheWindowBoundsAreStoredOnlyOnceTheFirstActivationIsDone)
 {
     Configure("[Root]\nDeveloperModeByDefault=2\nKillSrtTags=1\n");
