@@ -51,8 +51,15 @@ void TForm1::ProjectOpen(const std::string& FileName)
     }
     try {
         Project = std::make_unique<TTeXtruct>(FileName);
+        // A scenario that opens but cannot be written (a read-only file, a full disk) would
+        // take the author's edits only to lose them: it fails here like one that cannot be
+        // opened, before the window or the configuration names it. Filling the window writes
+        // the file anyway, so this write changes nothing that opening would not.
+        Project->Flush();
     } catch (...) {
-        // No store stands behind the controls now; they must not be reachable.
+        // No store stands behind the controls now; they must not be reachable. The store
+        // that could not be written holds nothing the file does not.
+        Project.reset();
         Panel1->hide();
         throw;
     }

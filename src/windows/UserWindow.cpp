@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <exception>
+
 #include "files/cl_filelist.h"
 #include "platform/FileNames.h"
 #include "windows/BuildSeam.h"
@@ -164,9 +166,18 @@ void TForm4::Button2Click(TObject*)
     QCoreApplication::processEvents();
     Form1->SetFocus();
     QCoreApplication::processEvents();
-    Form1->Prepare();
+    std::exception_ptr failure;
+    try {
+        Form1->Prepare();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A scenario that fails to open leaves the developer window without one, as a missing
+    // file does; the switch itself is made all the same, and the error shown after it.
     ActiveForm = Form1;
     Hide();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TForm4::Form4Close(TObject*, TCloseAction&)

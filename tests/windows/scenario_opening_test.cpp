@@ -3,8 +3,16 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <sys/mount.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
 #include "ScenarioWorld.h"
 #include "storage/Keys.h"
+#include "support/Unprivileged.h"
 #include "windows/controls/Guard.h"
 
 namespace tl {
@@ -204,6 +212,79 @@ TEST_F(ScenarioOpening, AStoreThatCanNeitherBeReadNorCreatedLeavesNoScenario)
     EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), first);
     // The first store was freed, and so written, before the failed open.
     EXPECT_EQ(OnDisk(first).ReadStr(keys::TabIndex), "2");
+}
+
+// A scenario that opens but cannot be written is refused as one that cannot be opened.
+class UnwritableScenario : public test::ScenarioWorld {
+protected:
+    void SetUp() override
+    {
+        ScenarioWorld::SetUp();
+        first = Put("first.tlx", "[Rip]\nScript List=a.srt\n");
+        OpenScenario(first);
+    }
+    // Opens `path` through the menu and gives what the failure state lacks, or "".
+    std::string OpenAndCheckFailure(const std::string& path)
+    {
+        const std::string bytes = ReadFile(path);
+        const int boxes = ErrorBox::Count();
+        ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+        FileDialogHook::SetNextAnswer(path);
+        form->MenuItemProjectLoad->trigger();
+        std::string problems;
+        const auto expect = [&problems](bool ok, const std::string& what) {
+            if (!ok)
+                problems += what + "; ";
+        };
+        expect(ErrorBox::Count() == boxes + 1, "not one message but " + std::to_string(ErrorBox::Count() - boxes));
+        expect(ErrorBox::LastMessage() == "Unable to create file \"" + path + "\".", "message " + ErrorBox::LastMessage());
+        expect(Project == nullptr, "a store is open");
+        expect(form->Panel1->isHidden(), "the controls are shown");
+        expect(form->Caption() == "first.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА", "caption " + form->Caption());
+        expect(Cfg->ReadStr(keys::CurrentProject) == first && ConfigOnDisk().ReadStr(keys::CurrentProject) == first,
+               "the configuration names another scenario");
+        expect(ReadFile(path) == bytes, "the file changed");
+        return problems;
+    }
+    std::string first;
+};
+
+TEST_F(UnwritableScenario, AReadOnlyFileIsNotOpened)
+{
+    std::filesystem::create_directory(world / "ro");
+    const std::string path = Put("ro/ep.tlx", "[Root]\n  TabIndex = 1\n[Rip]\nScript List=ep.srt\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    std::filesystem::permissions(world / "ro", std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                   std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    // The rest of the world stays the checking user's to write.
+    for (const std::string& own : {world.Folder().Path(), world.ConfigFile(), first})
+        ASSERT_TRUE(test::HandToUnprivileged(own));
+    const std::optional<std::string> problems = test::RunUnprivileged([&] { return OpenAndCheckFailure(path); });
+    if (!problems)
+        GTEST_SKIP() << "running as root, and root's rights could not be dropped";
+    EXPECT_EQ(*problems, "");
+}
+
+TEST_F(UnwritableScenario, AFileOnAFullFileSystemIsNotOpened)
+{
+    const std::string mountPoint = world / "full";
+    std::filesystem::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here (it takes root)";
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(mountPoint.c_str(),
+                                                                      [](const char* p) { ::umount2(p, MNT_DETACH); });
+    const std::string path = Put("full/ep.tlx", "[Root]\n  TabIndex = 1\n");
+    {
+        std::FILE* filler = std::fopen((mountPoint + "/filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    EXPECT_EQ(OpenAndCheckFailure(path), "");
 }
 
 TEST_F(ScenarioOpening, PrepareOpensTheLastScenarioOnlyWhenItExists)
