@@ -82,9 +82,11 @@ TEST_F(OutputFiles, EnterAddsAValidNameOnly)
     Retype("Серия 02");
     QTest::keyClick(form->DestSRTNameEdit, Qt::Key_Return);
     EXPECT_EQ(form->ListBox1->Items(), (std::vector<std::string>{"ep01.srt", "Серия 02.srt"}));
-    // The edit keeps the text as typed, and the window shows that (new) output file.
-    EXPECT_EQ(form->DestSRTNameEdit->Text(), "Серия 02");
-    EXPECT_EQ(form->SegsPage->Caption(), "Сегменты файла Серия 02");
+    // The new row is the current output file, named in the edit as listed.
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "Серия 02.srt");
+    EXPECT_EQ(form->SegsPage->Caption(), "Сегменты файла Серия 02.srt");
+    EXPECT_EQ(Project->ReadStr(keys::CurrentDestFile), "Серия 02.srt");
 }
 
 TEST_F(OutputFiles, AddForcesTheSrtExtensionAndSkipsAnAsciiCaseTwin)
@@ -97,6 +99,10 @@ TEST_F(OutputFiles, AddForcesTheSrtExtensionAndSkipsAnAsciiCaseTwin)
     Add("Ep02.srt");
     const std::vector<std::string> expected = {"ep01.srt", "ep02.srt", "ep03.srt", "серия.srt", "СЕРИЯ.srt"};
     EXPECT_EQ(form->ListBox1->Items(), expected);
+    // The twin already listed becomes the current output file, in its listed letter case.
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "ep02.srt");
+    EXPECT_EQ(Project->ReadStr(keys::CurrentDestFile), "ep02.srt");
     EXPECT_EQ(StoredList(), expected);
     // Neither command writes the file; the list reaches it at the store's next write.
     std::vector<std::string> onDisk;

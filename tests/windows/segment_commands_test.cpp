@@ -579,5 +579,49 @@ TEST_F(AuthorMakesAScenario, FromAnEmptyFolderToTheBuiltFile)
               "3\n00:00:20,004 --> 00:00:24,006\nThree\n");
 }
 
+TEST_F(AuthorMakesAScenario, ANameAddedWithoutItsExtensionIsTheOutputItsSegmentsGoTo)
+{
+    Put("src.srt", kSource);
+    ShowWindow();
+    Message seen;
+    CloseMessagesInto(seen);
+    const std::string scenario = world / "ep.tlx";
+    FileDialogHook::SetNextAnswer(scenario);
+    form->MenuItemNewProject->trigger();
+    ASSERT_NE(Project, nullptr);
+    form->Notebook1->SetPageIndex(0);
+    Tick(form->CheckListBox1, "src.srt");
+    form->DestSRTNameEdit->setFocus();
+    QTest::keyClicks(form->DestSRTNameEdit, "ep_bd_alt");
+    QTest::mouseClick(form->AddDestSRTButton, Qt::LeftButton);
+    // No click on the new row: adding made it the current output file.
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "ep_bd_alt.srt");
+
+    form->Notebook1->SetPageIndex(1);
+    ASSERT_EQ(form->Notebook1->PageIndex(), 1);
+    emit form->ComboBox1->activated(form->ComboBox1->IndexOf("src.srt"));
+    form->T1Edit->SetText("00:00:00,000");
+    form->T2Edit->SetText("00:00:10,000");
+    form->ShEdit->SetText("00:00:01,000");
+    form->ScEdit->SetText("1");
+    QTest::mouseClick(form->Button7, Qt::LeftButton);
+    const std::string segment = Seg("00:00:00,000..00:00:10,000, +00:00:01,000, x1.00000", "src.srt");
+    EXPECT_EQ(OnDisk(scenario).ReadStr("Rip/ep_bd_alt.srt"), segment);
+
+    form->MenuItemExecute->trigger();
+    test::Pump();
+    EXPECT_EQ(seen.count, 0) << seen.caption;
+    EXPECT_EQ(ReadFile(world / "ep/ep_bd_alt.srt"),
+              "1\n00:00:02,000 --> 00:00:04,000\nOne\n\n"
+              "2\n00:00:06,000 --> 00:00:07,000\nTwo\n\n"
+              "3\n00:00:07,000 --> 00:00:07,500\nThree\n");
+
+    // Opened again, the window shows the segment under its output file.
+    OpenScenario(scenario);
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "ep_bd_alt.srt");
+    EXPECT_EQ(form->ListBox2->Items(), std::vector<std::string>{segment});
+}
+
 } // namespace
 } // namespace tl
