@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QStyleFactory>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -112,6 +113,10 @@ void MainUnitDone()
 int MainProgramWith(int argc, char** argv, std::string_view programFile,
                     const std::function<void()>& beforeLoop)
 {
+    // Under a file-size limit the kernel would end the program in the middle of a write, its
+    // temporary file left behind; ignored, the write fails with "File too large" like a full
+    // disk, and the message shows while the old file stays whole.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // After QApplication has taken its own options out of argv.
     SetCommandLine(std::vector<std::string>(argv, argv + argc));

@@ -8,7 +8,9 @@
 //                                   developer window on a copy of examples/ in DIR
 //   driver user ACTION DIR [ARG [TEXT]]   starts as the program does, with ARG as the first
 //                              argument, and once the user window is active: build (after typing
-//                              TEXT as the scenario's name, when given) / minimise / close
+//                              TEXT as the scenario's name, when given) / minimise / close. Every
+//                              message window is printed ("message: CAPTION: LINE|LINE") and
+//                              closed; a build that fails is followed by closing the window.
 // The working folder becomes DIR, so the file-type record lands there.
 #include <QLineEdit>
 #include <QTimer>
@@ -53,6 +55,23 @@ void WhenUserWindowActive(std::function<void()> step)
             return;
         poll->stop();
         step();
+    });
+    poll->start();
+}
+
+// Prints every message window that opens and closes it, as a user reading it would.
+void CloseMessagesPrinting()
+{
+    auto* poll = new QTimer(Form1);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [] {
+        if (!Form2)
+            return;
+        std::string lines;
+        for (const std::string& line : Form2->Memo1->Lines())
+            lines += (lines.empty() ? "" : "|") + line;
+        std::cout << "message: " << Form2->Caption() << ": " << lines << std::endl;
+        Form2->BitBtn1->Click();
     });
     poll->start();
 }
@@ -163,13 +182,17 @@ int main(int argc, char** argv)
         const std::string typed = argc > 5 ? argv[5] : "";
         return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [action, typed] {
             GiveUpLater();
+            CloseMessagesPrinting();
             WhenUserWindowActive([action, typed] {
                 if (!typed.empty()) {
                     Form4->ComboBox1->lineEdit()->setText(QString::fromStdString(typed));
                     Form4->ComboBox1->lineEdit()->textEdited(QString::fromStdString(typed));
                 }
-                if (action == "build")
+                if (action == "build") {
                     Form4->Button1->click();
+                    // Still here: the build failed and its message was closed.
+                    Form4->windowHandle()->close();
+                }
                 else if (action == "minimise")
                     Form4->showMinimized();
                 else if (action == "close")

@@ -19,9 +19,11 @@ struct DriverRun {
     std::string output; // standard output and standard error
 };
 
-DriverRun RunDriver(const std::string& mode, const std::string& dir, const std::string& more = {})
+// `shell` runs before the driver in the same shell (a limit set with ulimit, for instance).
+DriverRun RunDriver(const std::string& mode, const std::string& dir, const std::string& more = {},
+                    const std::string& shell = {})
 {
-    const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(TAMBERLINE_TEST_DRIVER) +
+    const std::string command = shell + "QT_QPA_PLATFORM=offscreen '" + std::string(TAMBERLINE_TEST_DRIVER) +
                                 "' " + mode + " '" + dir + "' " + more + " 2>&1";
     DriverRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -98,6 +100,20 @@ TEST(UserModeEnd, ClosingOrMinimisingTheUserWindowEndsTheProgram)
         EXPECT_FALSE(std::filesystem::exists(rip + "ep01_bd"));
         EXPECT_TRUE(std::filesystem::exists(dir / "reg.xml"));
     }
+}
+
+TEST(UserModeEnd, AWritePastTheFileSizeLimitFailsWithItsMessageAndLeavesNoTemporaryFile)
+{
+    test::TempDir dir;
+    const std::string rip = test::CopyExamplesTo(dir / "rip");
+    const std::string scenario = "'" + rip + "ep01_bd.tlx'";
+    // A first start writes the configuration and the file-type record with no limit.
+    ASSERT_EQ(RunDriver("user close", dir.Dir(), scenario).status, 0);
+    // One block (512 bytes in sh, 1 KiB in bash): the example's output of about 2 KiB does not fit.
+    const DriverRun run = RunDriver("user build", dir.Dir(), scenario, "ulimit -f 1; ");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("message: СБОРКА ПРЕРВАНА!: File too large\n"), std::string::npos) << run.output;
+    EXPECT_EQ(test::ListFolder(rip + "ep01_bd"), std::vector<std::string>{});
 }
 
 } // namespace
