@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "windows/MessageWindow.h"
 #include "windows/controls/Dialogs.h"
+#include "windows/controls/Guard.h"
 #include "windows/controls/Layout.h"
 
 namespace tl {
@@ -288,6 +289,27 @@ TEST_F(UserWindow, DeveloperModeWithoutAChosenScenarioOpensTheLastOneIfItExists)
         ProjectFileName.clear();
         DestroyTopLevelWindows();
     }
+}
+
+TEST_F(UserWindow, DeveloperModeOnAScenarioThatFailsToOpenStillLeavesThisWindow)
+{
+    // The last scenario's name is a folder's: it can be neither read nor created.
+    const std::string folder = world / "ep.tlx";
+    std::filesystem::create_directory(folder);
+    Cfg->WriteStr("CurrentProject", folder);
+    world.Start();
+    ASSERT_NE(Form4, nullptr);
+    const int boxes = ErrorBox::Count();
+    ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+    QTest::mouseClick(Form4->Button2, Qt::LeftButton);
+    EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+    EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"" + folder + "\".");
+    EXPECT_EQ(Project, nullptr);
+    EXPECT_TRUE(Form1->Panel1->isHidden());
+    // The developer window runs the builds now, and this window is gone for good.
+    EXPECT_EQ(ActiveForm, Form1);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Form4->isVisible());
 }
 
 } // namespace
