@@ -544,11 +544,10 @@ TEST_F(BuildTest, ScenarioHeaderAndPlainSrtChoice)
 // Real files: an SRT source (MIT, go-astisub) and Aegisub's ASS test script (BSD).
 TEST_F(BuildTest, BuildsFromRealSourceFiles)
 {
-    const std::string corpus = TAMBERLINE_CORPUS_DIR;
-    const std::string srt = corpus + "/srt/astisub_example-in-styled.srt";
-    const std::string ass = corpus + "/ass/aegisub_ass-format-tests.ass";
-    if (!std::filesystem::exists(srt) || !std::filesystem::exists(ass))
-        GTEST_SKIP() << "the corpus of real subtitle files is not at " << corpus;
+    if (!test::CorpusHas({"srt/astisub_example-in-styled.srt", "ass/aegisub_ass-format-tests.ass"}))
+        GTEST_SKIP() << test::CorpusAbsent();
+    const std::string srt = test::CorpusDir() + "/srt/astisub_example-in-styled.srt";
+    const std::string ass = test::CorpusDir() + "/ass/aegisub_ass-format-tests.ass";
     std::filesystem::copy_file(srt, ws.Path("tv.srt"));
     std::filesystem::copy_file(ass, ws.Path("signs.ass"));
     const auto tv = TSrtScript::Create(ws.Path("tv.srt"));

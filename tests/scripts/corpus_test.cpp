@@ -81,14 +81,13 @@ const Outcome kCorpus[] = {
     {"bad/gaupol_ass.ass", kRefused, true, "\"-\" is an invalid integer"},
 };
 
-std::string CorpusDir() { return TAMBERLINE_CORPUS_DIR; }
+using test::CorpusDir;
 
 #define SKIP_WITHOUT_CORPUS()                                                                     \
     do {                                                                                          \
-        if (!fs::is_directory(CorpusDir()))                                                       \
-            GTEST_SKIP() << "corpus folder " << CorpusDir() << " is absent";                      \
+        if (!test::CorpusHas())                                                                   \
+            GTEST_SKIP() << test::CorpusAbsent();                                                 \
     } while (false)
-
 // The ten event fields: the ninth comma starts the text, later commas belong to it.
 std::array<std::string, 10> FieldsOf(std::string_view fields)
 {

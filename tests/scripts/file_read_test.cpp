@@ -13,9 +13,9 @@ namespace {
 // Files are read piece by piece; every corpus file gives the same script as its bytes do.
 TEST(ScriptFile, FileReadEqualsReadFromBytes)
 {
-    const std::string corpus = TAMBERLINE_CORPUS_DIR;
-    if (!std::filesystem::is_directory(corpus))
-        GTEST_SKIP() << "corpus folder " << corpus << " is absent";
+    if (!test::CorpusHas())
+        GTEST_SKIP() << test::CorpusAbsent();
+    const std::string corpus = test::CorpusDir();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
         const std::string path = entry.path().string();
         if (!entry.is_regular_file() || entry.path().filename() == "SOURCES.md")

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -125,6 +126,25 @@ public:
 private:
     std::filesystem::path old_;
 };
+
+// The folder of real subtitle files made outside this project, set by the CMake option
+// TAMBERLINE_CORPUS_DIR (by default ../shared/corpus beside the source tree).
+inline std::string CorpusDir() { return TAMBERLINE_CORPUS_DIR; }
+
+// Whether the corpus holds every named file, or is there at all when none is named.
+inline bool CorpusHas(std::initializer_list<std::string> files = {})
+{
+    if (!std::filesystem::is_directory(CorpusDir()))
+        return false;
+    return std::all_of(files.begin(), files.end(),
+                       [](const std::string& f) { return std::filesystem::exists(CorpusDir() + "/" + f); });
+}
+// What a test that skips for the corpus's absence says: where it looked and the option to set.
+inline std::string CorpusAbsent()
+{
+    return "the corpus of real subtitle files is not at " + CorpusDir() +
+           " (configure with -DTAMBERLINE_CORPUS_DIR=FOLDER)";
+}
 
 // The message of the exception of exactly class E raised by `f`; fails the test otherwise.
 template <class E>
