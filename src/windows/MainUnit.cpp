@@ -95,6 +95,7 @@ void MainUnitInit()
     ParamDir.clear();
     AppDir.clear();
     RegisterFormResource("TForm1", kFormDataType);
+    SetStopAtOnceHook(StopProgramAtOnce);
 }
 
 void MainUnitDone()

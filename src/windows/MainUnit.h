@@ -54,11 +54,15 @@ void InitApplication(QApplication& app);
 // Deletes every top-level window (owned ones go with their owner) and clears the window globals.
 void DestroyTopLevelWindows();
 
-// Registers the developer window's form resource.
+// Registers the developer window's form resource, and makes Cancel in the error box end the
+// program through StopProgramAtOnce.
 void MainUnitInit();
 // Frees Project, then Cfg; each free writes its file. A store that cannot be written is
 // reported on standard error and the other one is still written. Safe to call twice.
 void MainUnitDone();
+
+// Ends the program at once: the main unit's finalisation, then exit status 0.
+[[noreturn]] void StopProgramAtOnce();
 
 // Start-up, the event loop and the end. The exit status: 0 once the loop has run; 1 when the
 // configuration cannot be opened or a window cannot be made.

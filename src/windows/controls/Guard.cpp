@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/Exceptions.h"
@@ -10,6 +12,14 @@
 
 namespace tl {
 namespace {
+
+[[noreturn]] void EndProcess()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+StopAtOnceHook stopAtOnce = nullptr;
 
 std::optional<ErrorBox::Answer> nextAnswer;
 std::string lastMessage;
@@ -54,12 +64,17 @@ void HandleUncaughtError(std::exception_ptr error) noexcept
     try {
         lastMessage = UncaughtErrorText(error);
         ++boxCount;
-        if (AskUser(lastMessage) == ErrorBox::Answer::Cancel)
-            StopProgramAtOnce();
+        if (AskUser(lastMessage) == ErrorBox::Answer::Cancel) {
+            if (stopAtOnce)
+                stopAtOnce();
+            EndProcess();
+        }
     } catch (...) {
         // The box itself failed (no memory): going on is all that is left.
     }
 }
+
+void SetStopAtOnceHook(StopAtOnceHook hook) { stopAtOnce = hook; }
 
 namespace ErrorBox {
 void SetNextAnswer(Answer answer) { nextAnswer = answer; }
