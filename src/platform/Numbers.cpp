@@ -176,11 +176,4 @@ void AppendZeroPadded(std::string& out, int64_t v, int digits)
     out.append(buf, length);
 }
 
-std::string ZeroPad(int64_t v, int digits)
-{
-    std::string r;
-    AppendZeroPadded(r, v, digits);
-    return r;
-}
-
 } // namespace tl

@@ -47,9 +47,8 @@ inline bool TryPlainDigits(std::string_view s, int32_t& value)
 }
 
 std::string IntToStr(int64_t v);
-// printf "%.<digits>d": at least `digits` digits, zero-padded, "-" before a negative value.
-std::string ZeroPad(int64_t v, int digits);
-// The same appended to `out`, for writers of many fields.
+// Appends printf's "%.<digits>d" of `v`: at least `digits` digits, zero-padded, "-" before a
+// negative value.
 void AppendZeroPadded(std::string& out, int64_t v, int digits);
 
 } // namespace tl

@@ -34,14 +34,6 @@ std::string UpperCaseAscii(std::string_view s)
     return r;
 }
 
-std::string LowerCaseAscii(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r)
-        c = LowerAscii(c);
-    return r;
-}
-
 bool SameTextAscii(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -119,13 +111,6 @@ std::string_view Columns(std::string_view text, size_t first, size_t count)
     if (first == 0 || first - 1 >= text.size())
         return {};
     return text.substr(first - 1, count);
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-bool EndsWith(std::string_view s, std::string_view suffix)
-{
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
 } // namespace tl

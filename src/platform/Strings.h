@@ -13,7 +13,6 @@ std::string_view TrimRight(std::string_view s);
 
 // ASCII letters only; every other byte stays.
 std::string UpperCaseAscii(std::string_view s);
-std::string LowerCaseAscii(std::string_view s);
 bool SameTextAscii(std::string_view a, std::string_view b);
 
 // The string list's comparison: A-Z and 0xC0-0xDE except 0xD7 fold to the byte 0x20 higher,
@@ -32,9 +31,6 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
 // The bytes of fixed columns: `count` bytes from the 1-based column `first`; a range past the
 // end gives what exists there, maybe nothing.
 std::string_view Columns(std::string_view text, size_t first, size_t count);
-
-bool StartsWith(std::string_view s, std::string_view prefix);
-bool EndsWith(std::string_view s, std::string_view suffix);
 
 // Appends what `put(at)` writes at `at` and returns the end of: room is made for `room` bytes,
 // the most it may write, and cut to what it wrote. One size check for a text of many pieces.

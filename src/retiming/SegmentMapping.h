@@ -47,7 +47,6 @@ bool MapPhrase(const SegmentMapping& seg, int32_t start, int32_t duration, Mappe
 struct CoveredSpan {
     int64_t rt1 = 0;
     int64_t rt2 = 0;
-    bool Covers(int64_t start) const { return rt1 <= start && start < rt2; }
 };
 CoveredSpan CoveredReferenceSpan(int32_t t1, int32_t t2, int32_t shift, long double scale);
 

@@ -95,11 +95,16 @@ TEST(FloatToText, FixedAndGeneralForms)
 
 TEST(IntegerText, ZeroPaddedLikePrintf)
 {
-    EXPECT_EQ(ZeroPad(1050, 10), "0000001050");
-    EXPECT_EQ(ZeroPad(2147483647, 10), "2147483647");
-    EXPECT_EQ(ZeroPad(-1500, 3), "-1500");
-    EXPECT_EQ(ZeroPad(-5, 3), "-005");
-    EXPECT_EQ(ZeroPad(0, 1), "0");
+    const auto padded = [](int64_t v, int digits) {
+        std::string out;
+        AppendZeroPadded(out, v, digits);
+        return out;
+    };
+    EXPECT_EQ(padded(1050, 10), "0000001050");
+    EXPECT_EQ(padded(2147483647, 10), "2147483647");
+    EXPECT_EQ(padded(-1500, 3), "-1500");
+    EXPECT_EQ(padded(-5, 3), "-005");
+    EXPECT_EQ(padded(0, 1), "0");
     EXPECT_EQ(IntToStr(-42), "-42");
     std::string out = "x";
     AppendZeroPadded(out, 7, 3);

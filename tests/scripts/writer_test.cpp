@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -95,6 +96,14 @@ std::string SrtTextThePlainWay(std::string_view text)
             return kept;
         from = to + 2;
     }
+}
+
+// printf's "%.<digits>d"; integers print the same in every locale.
+std::string ZeroPad(int64_t v, int digits)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*lld", digits, static_cast<long long>(v));
+    return text;
 }
 
 std::string TimeThePlainWay(int64_t ms, bool srt)

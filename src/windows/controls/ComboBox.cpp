@@ -132,6 +132,5 @@ void TComboBox::Clear()
     lineEdit()->clear();
 }
 
-void TComboBox::ClearItems() { SetItems({}); }
 
 } // namespace tl

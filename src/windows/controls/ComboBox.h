@@ -32,7 +32,6 @@ public:
     int IndexOf(std::string_view text) const;
     // Items and text.
     void Clear();
-    void ClearItems();
 
     TNotifyEvent OnChange;
 

@@ -109,7 +109,6 @@ bool TFileDialogBase::Execute()
 
 namespace FileDialogHook {
 void SetNextAnswer(std::optional<std::string> answer) { answers.push_back(std::move(answer)); }
-bool HasAnswer() { return !answers.empty(); }
 const Shown& LastShown() { return lastShown; }
 int Count() { return shownCount; }
 const std::string& LastRefusal() { return lastRefusal; }

@@ -61,7 +61,6 @@ public:
 namespace FileDialogHook {
 // The next dialogs take these answers in turn instead of showing; nullopt cancels.
 void SetNextAnswer(std::optional<std::string> answer);
-bool HasAnswer();
 // What the last dialog asked with.
 struct Shown {
     std::string title, filter, defaultExt, initialDir;

@@ -23,7 +23,6 @@ public:
 
     // The main window's close ends the event loop.
     void SetMainForm(bool main) { mainForm_ = main; }
-    bool IsMainForm() const { return mainForm_; }
 
     void Show();
     void Hide() { hide(); }

@@ -123,7 +123,6 @@ void SetBounds(QWidget* control, int left, int top, int width, int height)
 }
 
 void SetLeft(QWidget* control, int left) { SetBounds(control, left, control->y(), control->width(), control->height()); }
-void SetTop(QWidget* control, int top) { SetBounds(control, control->x(), top, control->width(), control->height()); }
 void SetWidth(QWidget* control, int width) { SetBounds(control, control->x(), control->y(), width, control->height()); }
 void SetHeight(QWidget* control, int height) { SetBounds(control, control->x(), control->y(), control->width(), height); }
 

@@ -25,7 +25,6 @@ int Height(const QWidget* control);
 // Bounds set by code: the anchored distances are taken anew from the new bounds.
 void SetBounds(QWidget* control, int left, int top, int width, int height);
 void SetLeft(QWidget* control, int left);
-void SetTop(QWidget* control, int top);
 void SetWidth(QWidget* control, int width);
 void SetHeight(QWidget* control, int height);
 
