@@ -97,6 +97,9 @@ void TForm1::BindHandlers()
     TL_BIND_MENU(MenuItemExecute, MenuItemExecuteClick);
 }
 
+// The help item has no action.
+void TForm1::MenuItemHelpClick(TObject*) {}
+
 void TForm1::Form1Close(TObject*, TCloseAction&)
 {
     if (Form4 != nullptr)

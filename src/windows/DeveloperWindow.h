@@ -1,6 +1,7 @@
 #pragma once
 // The developer window: the main window, in which the author edits scenarios. One class, its
-// handlers in one source file per concern; the binding table is in DeveloperWindow.cpp.
+// handlers in one source file per concern, each group below naming its file; the binding table
+// is in DeveloperWindow.cpp.
 #include <cstdint>
 #include <string>
 
@@ -29,12 +30,17 @@ public:
     // Set at the end of the first activation, also when one of its steps failed.
     bool FActivated = false;
 
+    // The window itself: its close and the help item; the form, dialogs, tab order and the
+    // binding table (DeveloperWindow.cpp).
+    void Form1Close(TObject* Sender, TCloseAction& CloseAction);
+    void MenuItemHelpClick(TObject* Sender);
+
     // Start-up: creation and first activation (StartUp.cpp).
     void Form1Create(TObject* Sender);
     void Form1Activate(TObject* Sender);
-    void Form1Close(TObject* Sender, TCloseAction& CloseAction);
 
-    // Opening a scenario and filling the window from it (ScenarioOpening.cpp).
+    // Opening a scenario and filling the window from it; the scenario and build menu
+    // commands, the page guard and the output-file selection (ScenarioOpening.cpp).
     void Prepare();
     void ProjectOpen(const std::string& FileName);
     void RefillProjectForms();
@@ -46,21 +52,22 @@ public:
     void Notebook1PageChanged(TObject* Sender);
     void ListBox1SelectionChange(TObject* Sender, bool User);
 
-    // Scenario settings, the output-file name and the safety catch (ScenarioSettings.cpp).
+    // The scenario settings: the SSA header and the clearing box (ScenarioSettings.cpp).
     void MemoSSAHeaderChange(TObject* Sender);
     void CheckBox3Change(TObject* Sender);
-    void DeleteDestSRTSafetyClampChange(TObject* Sender);
+
+    // The output files: the name edit, adding and removing a name, and the delete button's
+    // safety catch (OutputFiles.cpp).
     void DestSRTNameEditChange(TObject* Sender);
     void DestSRTNameEditKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void AddDestSRTButtonClick(TObject* Sender);
+    void DeleteDestSRTButtonClick(TObject* Sender);
+    void DeleteDestSRTSafetyClampChange(TObject* Sender);
 
     // Program settings and the window geometry in the configuration (ProgramSettings.cpp).
     void CheckBox1Change(TObject* Sender);
     void CheckBox2Change(TObject* Sender);
     void Form1ChangeBounds(TObject* Sender);
-
-    // The output-file list (OutputFiles.cpp).
-    void AddDestSRTButtonClick(TObject* Sender);
-    void DeleteDestSRTButtonClick(TObject* Sender);
 
     // The source and reference phrase lists and the segment selection (PhraseLists.cpp).
     void ComboBox1Change(TObject* Sender);
@@ -68,6 +75,7 @@ public:
     void LoadReferenceEngSubClick(TObject* Sender);
     void LoadRefSub(const std::string& FileName);
     void ListBox2SelectionChange(TObject* Sender, bool User);
+    void ListBox2Click(TObject* Sender);
     void RepaintSelectedSegs();
     void FlushSegs();
 
@@ -82,15 +90,13 @@ public:
     void Button7Click(TObject* Sender);
     void Button8Click(TObject* Sender);
 
-    // Two group boxes side by side with a 2-pixel gap and margin, reaching to 2 pixels above
-    // the page's bottom.
+    // The resize rules (DeveloperWindowLayout.cpp): two group boxes side by side with a
+    // 2-pixel gap and margin, reaching to 2 pixels above the page's bottom; a script list
+    // filling its box, 3 pixels spare on the right and 2 at the bottom.
     void DestFilesPageResize(TObject* Sender);
     void SegsPageResize(TObject* Sender);
-    // The script list fills its box, 3 pixels spare on the right and 2 at the bottom.
     void GroupBox3Resize(TObject* Sender);
     void GroupBox4Resize(TObject* Sender);
-    void ListBox2Click(TObject* Sender);
-    void MenuItemHelpClick(TObject* Sender);
 
 private:
     // The first activation's steps, from the icon to the mode (StartUp.cpp).

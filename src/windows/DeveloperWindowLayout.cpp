@@ -1,3 +1,5 @@
+// The developer window's resize rules: the two group boxes of a page side by side, and a
+// script list filling its box.
 #include "windows/DeveloperWindow.h"
 
 #include "windows/controls/Layout.h"
@@ -25,10 +27,5 @@ void TForm1::DestFilesPageResize(TObject*) { SideBySide(DestFilesPage, SrcFilesB
 void TForm1::SegsPageResize(TObject*) { SideBySide(SegsPage, GroupBox3, GroupBox4); }
 void TForm1::GroupBox3Resize(TObject*) { FillBox(GroupBox3, CheckListBox2); }
 void TForm1::GroupBox4Resize(TObject*) { FillBox(GroupBox4, RefSubCheckBox); }
-
-// A click on a segment line does nothing beyond the selection handling.
-void TForm1::ListBox2Click(TObject*) {}
-// The help item has no action.
-void TForm1::MenuItemHelpClick(TObject*) {}
 
 } // namespace tl

@@ -1,9 +1,11 @@
-// Adding and removing output files of the scenario.
+// The output files of the scenario: the name edit with its check and Enter, adding and
+// removing a name, and the delete button's safety catch.
 #include "windows/DeveloperWindow.h"
 
 #include "retiming/OutputFileNames.h"
 #include "storage/Keys.h"
 #include "windows/MainUnit.h"
+#include "windows/controls/Keys.h"
 
 namespace tl {
 
@@ -34,6 +36,24 @@ void TForm1::DeleteDestSRTButtonClick(TObject*)
     Project->WriteList(keys::ScriptList, ListBox1->Items());
     DestSRTNameEdit->SetText("");
     RefillDestFileForms();
+}
+
+void TForm1::DeleteDestSRTSafetyClampChange(TObject*)
+{
+    DeleteDestSRTButton->setEnabled(DeleteDestSRTSafetyClamp->Checked());
+}
+
+void TForm1::DestSRTNameEditChange(TObject*)
+{
+    const std::string name = DestSRTNameEdit->Text();
+    AddDestSRTButton->setEnabled(IsValidOutputFileName(name));
+    Project->WriteStr(keys::CurrentDestFile, name);
+}
+
+void TForm1::DestSRTNameEditKeyDown(TObject*, uint16_t& Key, TShiftState)
+{
+    if (Key == VK_RETURN && IsValidOutputFileName(DestSRTNameEdit->Text()))
+        AddDestSRTButtonClick(nullptr);
 }
 
 } // namespace tl

@@ -91,6 +91,9 @@ void TForm1::LoadRefSub(const std::string& FileName)
     Project->WriteStr(keys::RefSubPath(DestSRTNameEdit->Text()), FileName);
 }
 
+// A click on a segment line does nothing beyond the selection handling.
+void TForm1::ListBox2Click(TObject*) {}
+
 void TForm1::ListBox2SelectionChange(TObject*, bool)
 {
     const int selected = ListBox2->ItemIndex();
