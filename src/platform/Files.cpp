@@ -88,7 +88,7 @@ std::string ReadFileBytes(const std::string& path)
 }
 
 namespace {
-// Writing through a link must replace the file it points at, not the link itself.
+// Following a link, the write replaces the file it points at, not the link itself.
 std::string ResolveLink(const std::string& path)
 {
     struct stat st {};
@@ -103,18 +103,22 @@ std::string ResolveLink(const std::string& path)
 }
 } // namespace
 
-void WriteFileAtomic(const std::string& path, std::string_view data)
+void WriteFileAtomic(const std::string& path, std::string_view data, LinkRule links)
 {
-    WriteFileAtomicInPieces(path, [data](const WritePiece& write) { write(data); });
+    WriteFileAtomicInPieces(path, [data](const WritePiece& write) { write(data); }, links);
 }
 
-void WriteFileAtomicInPieces(const std::string& linkOrPath,
-                             const std::function<void(const WritePiece&)>& produce)
+void WriteFileAtomicInPieces(const std::string& linkOrPath, const std::function<void(const WritePiece&)>& produce,
+                             LinkRule links)
 {
-    const std::string path = ResolveLink(linkOrPath);
-    // A folder given as the target must fail as a folder, not be replaced by a file.
+    const bool follow = links == LinkRule::FollowLink;
+    const std::string path = follow ? ResolveLink(linkOrPath) : linkOrPath;
+    // A folder given as the target must fail as a folder, not be replaced by a file. A link that
+    // is itself replaced counts as no file there: rename() never follows it, and nothing it
+    // points at is looked at.
     struct stat target {};
-    const bool exists = ::stat(path.c_str(), &target) == 0;
+    const bool exists = follow ? ::stat(path.c_str(), &target) == 0
+                               : ::lstat(path.c_str(), &target) == 0 && !S_ISLNK(target.st_mode);
     if (exists && S_ISDIR(target.st_mode))
         RaiseIo(EISDIR);
     // A file the user may not write stays refused, although replacing it by rename would work.

@@ -10,19 +10,36 @@ namespace tl {
 // "Disk Full", otherwise the OS's own description.
 std::string OsErrorText(int err);
 
-// Reads a whole file; EInOutError with OsErrorText on failure.
+// The system's text for an entry that is there but is no file to read: a FIFO, a device, a
+// socket (a folder keeps its own "Is a directory").
+inline constexpr const char* kNotRegularFileText = "Not a regular file";
+
+// Reads a whole file; EInOutError with OsErrorText on failure, and with kNotRegularFileText
+// when `path` (after links) is not a regular file.
 std::string ReadFileBytes(const std::string& path);
+
+// What the atomic writer does when `path` is a symbolic link.
+enum class LinkRule {
+    // The file the link points at is replaced; the link stays. For the user's own files
+    // (scenario, configuration), which may be kept behind a link.
+    FollowLink,
+    // The link itself is replaced by the new file, and whatever it pointed at is left untouched.
+    // For files written into a folder that came from elsewhere (an unpacked rip folder), where
+    // a planted link must not lead the write outside.
+    ReplaceEntry,
+};
 
 // Writes `data` to a temporary file in the target's folder and renames it over `path`, so a
 // failure leaves the old file whole. A new file gets 0666 less the umask; an existing file
-// keeps its mode. EInOutError with OsErrorText on failure; the temporary file is removed.
-void WriteFileAtomic(const std::string& path, std::string_view data);
+// keeps its mode (a link replaced under ReplaceEntry counts as new). EInOutError with
+// OsErrorText on failure; the temporary file is removed.
+void WriteFileAtomic(const std::string& path, std::string_view data, LinkRule links = LinkRule::FollowLink);
 // The same for a text made piece by piece: `produce` hands each piece to the writer it is given
 // as soon as it is made, so the whole text is never in memory. An exception out of `produce`
 // removes the temporary file and passes on; the old file stays whole.
 using WritePiece = std::function<void(std::string_view piece)>;
-void WriteFileAtomicInPieces(const std::string& path,
-                             const std::function<void(const WritePiece&)>& produce);
+void WriteFileAtomicInPieces(const std::string& path, const std::function<void(const WritePiece&)>& produce,
+                             LinkRule links = LinkRule::FollowLink);
 
 // The running program's file as the system reports it (/proc/self/exe); empty when it cannot tell.
 std::string RunningProgramFile();

@@ -84,14 +84,24 @@ void ChunkedLineReader::SkipPrefix(std::string_view prefix)
 
 FileChunks::FileChunks(const std::string& path)
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
         throw EInOutError(OsErrorText(errno));
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    std::string failure;
+    if (::fstat(fd_, &st) != 0)
+        failure = OsErrorText(errno);
+    else if (S_ISDIR(st.st_mode))
+        failure = OsErrorText(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        failure = kNotRegularFileText; // a FIFO, or a device such as /dev/zero that never ends
+    // O_NONBLOCK is the only status flag set at open; reads go on as on any plain file.
+    else if (::fcntl(fd_, F_SETFL, 0) != 0)
+        failure = OsErrorText(errno);
+    if (!failure.empty()) {
         ::close(fd_);
-        throw EInOutError(OsErrorText(err));
+        throw EInOutError(failure);
     }
     size_ = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
 }

@@ -34,8 +34,10 @@ private:
     bool exhausted_ = false;
 };
 
-// Reads the file `path` in chunks. Opening it (or finding a folder there) raises EInOutError
-// with the system's text before any line is read; a later read failure raises it from ReadLine.
+// Reads the file `path` in chunks. Opening it raises EInOutError with the system's text before
+// any line is read, also for a folder ("Is a directory") or anything else that is no regular
+// file after links ("Not a regular file": a FIFO, a device); a later read failure raises it
+// from ReadLine.
 class FileChunks {
 public:
     explicit FileChunks(const std::string& path);

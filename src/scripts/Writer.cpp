@@ -294,14 +294,19 @@ void WriteSsa(std::string_view header, const Phrases& phrases, FileText& text)
 template <class Phrases>
 void WriteFile(const std::string& path, std::string_view header, const Phrases& phrases)
 {
-    WriteFileAtomicInPieces(path, [&](const WritePiece& write) {
-        std::string buffer;
-        FileText text(buffer, &write);
-        if (header.empty())
-            WriteSrt(phrases, text);
-        else
-            WriteSsa(header, phrases, text);
-    });
+    // Output files land in a folder that may have come from an archive: a link planted where an
+    // output goes is replaced, never written through.
+    WriteFileAtomicInPieces(
+        path,
+        [&](const WritePiece& write) {
+            std::string buffer;
+            FileText text(buffer, &write);
+            if (header.empty())
+                WriteSrt(phrases, text);
+            else
+                WriteSsa(header, phrases, text);
+        },
+        LinkRule::ReplaceEntry);
 }
 
 } // namespace

@@ -29,7 +29,8 @@ std::string FormatSsaFile(std::string_view header, const TStringList& lines);
 // .ssa when not.
 std::string ScriptFileName(std::string_view fileName, std::string_view header);
 // Replaces the file `path` atomically by that text (SRT when `header` is empty, SSA with it),
-// written in large pieces as it is made. EInOutError with the system's text on failure.
+// written in large pieces as it is made. A link at `path` is itself replaced by the file; what
+// it points at is left untouched. EInOutError with the system's text on failure.
 void WriteScriptFile(const std::string& path, std::string_view header, const TStringList& lines);
 // The phrases in `order` (indexes into `phrases`).
 void WriteScriptFile(const std::string& path, std::string_view header, const std::vector<Phrase>& phrases,

@@ -107,7 +107,7 @@ TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName))
         sections_ = ParseIniText(text);
     } else {
         try {
-            WriteFileAtomic(fileName_, {});
+            WriteFileAtomic(fileName_, {}, LinkRule::FollowLink);
         } catch (const EInOutError&) {
             throw FileCreateError(fileName_);
         }
@@ -178,7 +178,7 @@ void TMemIniFile::UpdateFile()
 {
     const std::vector<std::string> lines = IniTextLines(sections_);
     try {
-        WriteFileAtomic(fileName_, JoinIniLines(lines));
+        WriteFileAtomic(fileName_, JoinIniLines(lines), LinkRule::FollowLink);
     } catch (const EInOutError&) {
         throw FileCreateError(fileName_);
     }

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 
 using namespace tl;
@@ -128,4 +130,43 @@ TEST(Files, ReadErrorsAndFolders)
     EXPECT_FALSE(CreateDir(dir / "new", &why));
     EXPECT_EQ(why, "File exists");
     EXPECT_TRUE(FileExists(dir / "new"));
+}
+
+// Reading refuses at once whatever is no regular file after links: a FIFO would block open()
+// for ever, /dev/zero would never end. Each read runs in a child that an alarm ends, so a
+// hang fails the check instead of stopping the suite.
+TEST(Files, ReadsRegularFilesOnly)
+{
+    TempDir dir;
+    tl::test::WriteFile(dir / "plain.txt", "line\r\nbytes");
+    fs::create_symlink(dir / "plain.txt", dir / "link.txt");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_directory(dir / "folder");
+    struct Case {
+        const char* name;
+        std::string result; // the bytes read, or the message
+    };
+    const Case cases[] = {
+        {"plain.txt", "read: line\r\nbytes"},
+        {"link.txt", "read: line\r\nbytes"},
+        {"fifo", "Not a regular file"},
+        {"zero", "Not a regular file"},
+        {"folder", "Is a directory"},
+        {"missing", "File not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = tl::test::RunInChild(
+            [&]() -> std::string {
+                try {
+                    return "read: " + ReadFileBytes(dir / c.name);
+                } catch (const EInOutError& e) {
+                    return e.Message();
+                }
+            },
+            tl::test::kHangAlarmSeconds);
+        ASSERT_TRUE(result) << "no child process";
+        EXPECT_EQ(*result, c.result);
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "BuildRecorder.h"
 #include "platform/Exceptions.h"
 #include "retiming/SegmentLine.h"
@@ -15,6 +17,7 @@
 #include "scripts/TimeText.h"
 #include "storage/Keys.h"
 #include "storage/TeXtruct.h"
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 
 namespace tl {
@@ -358,6 +361,79 @@ TEST(BuildFailureTest, EveryFailureStopsWithItsMessage)
         EXPECT_EQ(w.ui.calls.front(), "disable");
         EXPECT_EQ(std::filesystem::is_directory(w.Out()), c.outputFolderExists);
         EXPECT_EQ(ListFolder(w.Out()), c.outputFolder);
+    }
+}
+
+// A source that is no regular file is refused as it opens, with the loader's message: a FIFO
+// would block the build in open() for ever, a link to /dev/zero would be read until memory
+// runs out. The build runs in a child that an alarm ends, so a hang fails the check.
+TEST(BuildSourceTest, NoRegularFileIsRefusedAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace w;
+        w.File("a.srt", Srt({{1000, 2000, "One"}}));
+        c.make(w.Path("ep01.srt"));
+        w.Outputs({"A.srt"});
+        w.Segments("A.srt", {MakeSegmentLine(0, 10000, 0, 1, "a.srt"), MakeSegmentLine(0, 10000, 0, 1, "ep01.srt")});
+        const auto result = test::RunInChild(
+            [&]() -> std::string {
+                if (w.Build())
+                    return "the build went through";
+                if (w.ui.messages.size() != 1)
+                    return std::to_string(w.ui.messages.size()) + " messages";
+                return w.ui.messages[0].first + ": " + w.ui.messages[0].second;
+            },
+            test::kHangAlarmSeconds);
+        ASSERT_TRUE(result) << "no child process";
+        EXPECT_EQ(*result, kStopped + ": " + w.Path("ep01.srt") + "\n\rСбой при открытии файла: Not a regular file");
+        EXPECT_EQ(ListFolder(w.Out()), std::vector<std::string>{});
+    }
+}
+
+// A rip folder unpacked from an archive may carry a link where an output goes
+// (BD/o.srt -> ~/.bashrc). The build replaces the entry by the built file and leaves what the
+// link points at as it was.
+TEST(BuildOutputEntryTest, ALinkWhereAnOutputGoesIsReplacedNotWrittenThrough)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& entry, const test::TempDir& outside)> make;
+    };
+    const Case cases[] = {
+        {"link to a file outside",
+         [](const std::string& e, const test::TempDir& o) { std::filesystem::create_symlink(o / ".bashrc", e); }},
+        {"dangling link",
+         [](const std::string& e, const test::TempDir& o) { std::filesystem::create_symlink(o / "nowhere", e); }},
+        {"plain file", [](const std::string& e, const test::TempDir&) { WriteFile(e, "old output"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir outside;
+        WriteFile(outside / ".bashrc", "export PATH\n");
+        Workspace w;
+        w.File("a.srt", Srt({{1000, 2000, "One"}}));
+        std::filesystem::create_directory(w.Out());
+        c.make(w.Out("o.srt"), outside);
+        w.Outputs({"o.srt"});
+        w.Segments("o.srt", {MakeSegmentLine(0, 5000, 0, 1, "a.srt")});
+        ASSERT_TRUE(w.Build()) << (w.ui.messages.empty() ? "" : w.ui.messages[0].second);
+
+        struct stat st {};
+        ASSERT_EQ(::lstat(w.Out("o.srt").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(ReadFile(w.Out("o.srt")), "1\n00:00:01,000 --> 00:00:02,000\nOne\n");
+        EXPECT_EQ(ListFolder(w.Out()), std::vector<std::string>{"o.srt"});
+        EXPECT_EQ(ReadFile(outside / ".bashrc"), "export PATH\n");
+        EXPECT_EQ(ListFolder(outside.Path()), std::vector<std::string>{".bashrc"});
     }
 }
 

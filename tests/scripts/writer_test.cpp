@@ -4,15 +4,18 @@
 #include "platform/Strings.h"
 
 #include "support/TestFiles.h"
+#include "support/Unprivileged.h"
 
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace tl {
 namespace {
@@ -313,6 +316,95 @@ TEST(Writer, FailedSaveLeavesTheOldFileWhole)
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
         ++entries;
     EXPECT_EQ(entries, 1u) << "the temporary file is left behind";
+}
+
+// An output folder may come from an archive with a link where an output goes
+// (ep01_bd.srt -> ~/.bashrc). Saving replaces the entry itself by a new file, whatever the link
+// points at, and leaves that untouched; a plain file is replaced keeping its mode.
+TEST(Writer, SaveReplacesALinkInsteadOfWritingThroughIt)
+{
+    namespace fs = std::filesystem;
+    test::TempDir outside;
+    const std::string bashrc = outside / ".bashrc";
+    test::WriteFile(bashrc, "export PATH\n");
+    ::chmod(bashrc.c_str(), 0600);
+    fs::create_directory(outside / "folder");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& entry)> make;
+        mode_t mode; // of the saved file
+    };
+    const Case cases[] = {
+        {"link to a file outside", [&](const std::string& e) { fs::create_symlink(bashrc, e); }, 0644},
+        {"relative link to a file outside",
+         [&](const std::string& e) { fs::create_symlink(fs::relative(bashrc, fs::path(e).parent_path()), e); },
+         0644},
+        {"dangling link", [&](const std::string& e) { fs::create_symlink(outside / "nowhere", e); }, 0644},
+        {"link to a folder", [&](const std::string& e) { fs::create_symlink(outside / "folder", e); }, 0644},
+        {"plain file",
+         [](const std::string& e) {
+             test::WriteFile(e, "old output");
+             ::chmod(e.c_str(), 0640);
+         },
+         0640},
+    };
+    const mode_t oldMask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string entry = dir / "ep01_bd.srt";
+        c.make(entry);
+        auto script = TSrtScript::CreateNew(entry);
+        script->Add(MakeScriptLine(0, 10, ",,,,,,,,,x"));
+        script->Save();
+
+        struct stat st {};
+        ASSERT_EQ(::lstat(entry.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(test::ReadFile(entry), "1\n00:00:00,000 --> 00:00:00,010\nx\n");
+        EXPECT_EQ(test::ListFolder(dir.Path()), std::vector<std::string>{"ep01_bd.srt"});
+        EXPECT_EQ(test::ReadFile(bashrc), "export PATH\n");
+        ASSERT_EQ(::stat(bashrc.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(test::ListFolder(outside.Path()), (std::vector<std::string>{".bashrc", "folder"}));
+        EXPECT_TRUE(fs::is_empty(outside / "folder"));
+    }
+    ::umask(oldMask);
+}
+
+// The refusals for a plain entry stay: a folder is not replaced by the file, nor is a file the
+// user may not write, although its folder would let a rename replace it.
+TEST(Writer, PlainEntriesKeepTheirRefusals)
+{
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    fs::create_directory(dir / "o.srt");
+    auto overFolder = TSrtScript::CreateNew(dir / "o.srt");
+    EXPECT_EQ(test::MessageOf<EInOutError>([&] { overFolder->Save(); }), "Is a directory");
+    EXPECT_TRUE(fs::is_empty(dir / "o.srt"));
+
+    const std::string open = dir / "open";
+    fs::create_directory(open);
+    ::chmod(open.c_str(), 0777);
+    const std::string locked = open + "/locked.srt";
+    test::WriteFile(locked, "old");
+    ::chmod(locked.c_str(), 0444);
+    ASSERT_TRUE(test::HandToUnprivileged(locked));
+    const auto failure = test::RunUnprivileged([&]() -> std::string {
+        auto script = TSrtScript::CreateNew(locked);
+        try {
+            script->Save();
+            return "replaced a file the user may not write";
+        } catch (const EInOutError& e) {
+            return e.Message() == "Access denied" ? "" : "message: " + e.Message();
+        }
+    });
+    if (!failure)
+        GTEST_SKIP() << "cannot drop root's rights here";
+    EXPECT_EQ(*failure, "");
+    EXPECT_EQ(test::ReadFile(locked), "old");
+    EXPECT_EQ(test::ListFolder(open), std::vector<std::string>{"locked.srt"});
 }
 
 } // namespace

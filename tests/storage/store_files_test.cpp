@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/Exceptions.h"
 #include "storage/Keys.h"
 #include "storage/TeXtruct.h"
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 
@@ -113,7 +115,54 @@ TEST(StoreFile, DestructorWritesNothing)
     EXPECT_EQ(ReadFile(path), "");
 }
 
+// A user may keep a scenario behind a link: the store reads and rewrites the file it points at,
+// and the link stays.
+TEST(StoreFile, ScenarioBehindALinkIsRewrittenWhereItLies)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "kept");
+    const std::string real = dir / "kept/BD.tlx";
+    WriteFile(real, "[Rip]\nk = v\n");
+    std::filesystem::create_symlink(real, dir / "BD.tlx");
+    TTeXtruct store(dir / "BD.tlx");
+    EXPECT_EQ(store.ReadStr("Rip/k"), "v");
+    store.WriteStr("Rip/n", "1");
+    store.Flush();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "BD.tlx"));
+    EXPECT_EQ(ReadFile(real), "[Rip]\nk=v\nn=1\n");
+    EXPECT_EQ(ListFolder(dir / "kept"), Items{"BD.tlx"});
+    EXPECT_EQ(ListFolder(dir.Path()), (Items{"BD.tlx", "kept"}));
+}
+
 // Failures that hold for root as well as for anyone else.
+
+// A FIFO or a device named as a scenario exists, but is refused as it opens instead of waiting
+// for a writer or reading without end. The store opens in a child that an alarm ends.
+TEST(StoreFailure, NoRegularFileIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe.tlx").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.tlx");
+    for (const std::string& path : {dir / "pipe.tlx", dir / "zero.tlx"}) {
+        SCOPED_TRACE(path);
+        const auto result = test::RunInChild(
+            [&]() -> std::string {
+                try {
+                    TTeXtruct store(path);
+                    return "opened";
+                } catch (const EFOpenError& e) {
+                    return e.Message();
+                }
+            },
+            test::kHangAlarmSeconds);
+        ASSERT_TRUE(result) << "no child process";
+        EXPECT_EQ(*result, "Unable to open file \"" + path + "\"");
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat((dir / "pipe.tlx").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "zero.tlx"));
+}
 
 TEST(StoreFailure, DirectoryAsFileNameCannotBeOpened)
 {

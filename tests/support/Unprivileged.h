@@ -2,14 +2,13 @@
 // Running a check where permission bits bind, for tests of files that cannot be read or written.
 #include <grp.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstddef>
-#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "support/ChildProcess.h"
 
 namespace tl::test {
 
@@ -31,54 +30,15 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
 {
     if (geteuid() != 0)
         return body();
-    int fds[2];
-    if (pipe(fds) != 0)
-        return std::nullopt;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return std::nullopt;
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        std::string result;
+    const char* const notDropped = "\x01";
+    const auto result = RunInChild([&]() -> std::string {
         if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0 ||
-            geteuid() == 0) {
-            result = "\x01";
-        } else {
-            try {
-                result = body();
-            } catch (const std::exception& e) {
-                result = std::string("unexpected exception: ") + e.what();
-            } catch (...) {
-                result = "unexpected exception of an unknown type";
-            }
-        }
-        const char* p = result.data();
-        size_t left = result.size();
-        while (left > 0) {
-            const ssize_t n = write(fds[1], p, left);
-            if (n <= 0)
-                break;
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-        // No destructors or exit handlers of the parent's copy of the program run in the child.
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string result;
-    char buffer[512];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (result == "\x01")
+            geteuid() == 0)
+            return notDropped;
+        return body();
+    });
+    if (!result || *result == notDropped)
         return std::nullopt;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the unprivileged check did not finish normally";
     return result;
 }
 

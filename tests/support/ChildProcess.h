@@ -1,0 +1,77 @@
+#pragma once
+// Running a check in a child process: for checks of something that could block for ever (an
+// open() that waits, a read without end), so that an alarm ends the child and the test fails
+// instead of stopping the suite, and for checks that change the process (dropping root's rights).
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tl::test {
+
+// How long a check that must not block may take before its child is ended.
+inline constexpr unsigned kHangAlarmSeconds = 3;
+
+// Runs `body` in a forked child and returns what it returned, handed back through a pipe. With
+// `alarmSeconds` above 0 the child is ended by SIGALRM after that long; a child that did not
+// return normally gives a text saying how it ended. GoogleTest assertions inside the body are
+// lost in the child, so it must not use them: it returns "" or what failed. nullopt when no
+// child could be started.
+inline std::optional<std::string> RunInChild(const std::function<std::string()>& body, unsigned alarmSeconds = 0)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        signal(SIGALRM, SIG_DFL);
+        alarm(alarmSeconds);
+        std::string result;
+        try {
+            result = body();
+        } catch (const std::exception& e) {
+            result = std::string("unexpected exception: ") + e.what();
+        } catch (...) {
+            result = "unexpected exception of an unknown type";
+        }
+        const char* p = result.data();
+        size_t left = result.size();
+        while (left > 0) {
+            const ssize_t n = write(fds[1], p, left);
+            if (n <= 0)
+                break;
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        // No destructors or exit handlers of the parent's copy of the program run in the child.
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        return "the check did not finish within " + std::to_string(alarmSeconds) + " s";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the check did not finish normally";
+    return result;
+}
+
+} // namespace tl::test
