@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Starts the program under a private Xvfb and saves a screenshot of each window, so a person can
 # look at every window as it really renders. Needs xvfb, xdotool and imagemagick.
-#   scripts/screenshots.sh [BUILD_DIR]   (default build-windows; shots go to BUILD_DIR/screenshots)
+#   scripts/screenshots.sh [BUILD_DIR]   (default build; shots go to BUILD_DIR/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${1:-build-windows}
+BUILD_DIR=${1:-build}
 XSHOT=${XSHOT:-../shared/tools/xshot}
 PROGRAM="$BUILD_DIR/src/windows/tamberline"
 DRIVER="$BUILD_DIR/tests/windows/windows_test_driver"

@@ -89,7 +89,7 @@ TEST(FileListOrder, ByTimeThenNameFoldingAsciiAndLatin1Capitals)
     EXPECT_EQ(list.GetTime(10), INT32_MIN);
     EXPECT_EQ(list.GetTime(0), 1000);
     EXPECT_EQ(list.GetDate(0), 0.0);
-    EXPECT_TRUE(list.Objects(0).FullName == d.Dir() + "z_early.srt");
+    EXPECT_EQ(list.Objects(0).FullName, d.Dir() + "z_early.srt");
 }
 
 TEST(FileListOrder, SortByNameOnlyForgetsTheTimeOrder)

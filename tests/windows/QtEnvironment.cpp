@@ -76,6 +76,7 @@ void ResetGlobals()
     PureSrtOutput = false;
     Form1 = nullptr;
     Form2 = nullptr;
+    Form3 = nullptr;
     Form4 = nullptr;
     SetCommandLine({});
 }

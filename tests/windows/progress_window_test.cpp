@@ -32,7 +32,7 @@ TEST(ProgressWindow, HiddenToolWindowWhoseBarTakesTheWidth)
     EXPECT_EQ(form.Caption(), "Прогресс:");
     EXPECT_EQ(form.size(), QSize(300, 26));
     EXPECT_EQ(form.pos(), QPoint(318, 306));
-    EXPECT_TRUE((form.windowFlags() & Qt::WindowType_Mask) == Qt::Tool);
+    EXPECT_EQ(form.windowType(), Qt::Tool);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     form.Progress(120, 11);

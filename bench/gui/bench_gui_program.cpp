@@ -1,9 +1,9 @@
 // The program's own start-up, reporting on a pipe when its first window has been painted, and
 // optionally then opening a message window and waiting in it.
-//   gui_bench_program first-window FD DIR   developer mode: the main window painted
-//   gui_bench_program user-window FD DIR [SCENARIO]   user mode: the user window painted, with
+//   bench_gui_program first-window FD DIR   developer mode: the main window painted
+//   bench_gui_program user-window FD DIR [SCENARIO]   user mode: the user window painted, with
 //                                            SCENARIO as the first argument
-//   gui_bench_program message-wait FD DIR
+//   bench_gui_program message-wait FD DIR
 // The configuration lies in DIR, which is also the working folder.
 #include <QEvent>
 #include <QTimer>

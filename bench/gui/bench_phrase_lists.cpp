@@ -1,6 +1,6 @@
 // Times the developer window's phrase lists with big scripts: filling a list from a script of
 // 20,000 phrases, and the highlight of the covered phrases over both lists.
-//   phrase_lists_bench [PHRASES] [RUNS]
+//   bench_phrase_lists [PHRASES] [RUNS]
 // Runs under the current display, or Qt's offscreen platform when there is none.
 #include <QApplication>
 

@@ -129,7 +129,7 @@ int main(int argc, char** argv)
             waitpid(c.pid, nullptr, 0);
             close(c.fd);
             if (!shown) {
-                std::fprintf(stderr, "gui_bench: the program ended before its first window\n");
+                std::fprintf(stderr, "bench_gui: the program ended before its first window\n");
                 return 1;
             }
             starts.push_back(ms);
@@ -144,7 +144,7 @@ int main(int argc, char** argv)
     Child c = Start("message-wait", dir);
     std::string line;
     if (!WaitLine(c, line) || !WaitLine(c, line) || line != "waiting") {
-        std::fprintf(stderr, "gui_bench: no message window\n");
+        std::fprintf(stderr, "bench_gui: no message window\n");
         Stop(c);
         return 1;
     }
