@@ -69,7 +69,14 @@ TIniSections ParseIniLines(const std::vector<std::string>& lines)
     return sections;
 }
 
-TIniSections ParseIniText(std::string_view text) { return ParseIniLines(SplitLines(text)); }
+TIniSections ParseIniText(std::string_view text)
+{
+    // Editors that save UTF-8 with a byte-order mark would otherwise hide the first bracket line.
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        text.remove_prefix(kUtf8Bom.size());
+    return ParseIniLines(SplitLines(text));
+}
 
 std::vector<std::string> IniTextLines(const TIniSections& sections)
 {

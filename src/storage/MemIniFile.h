@@ -33,7 +33,8 @@ using TIniSections = std::vector<TIniSection>;
 // Lines are trimmed (bytes 0..32 at both ends) and empty ones skipped; the lines themselves are
 // not cut again, so a line holding a break stays one line.
 TIniSections ParseIniLines(const std::vector<std::string>& lines);
-// The same after cutting the text into lines at CR LF, CR and LF.
+// A file's text: a leading UTF-8 byte-order mark is skipped, then the text is cut into lines at
+// CR LF, CR and LF and parsed as above.
 TIniSections ParseIniText(std::string_view text);
 // The written form: one line per section head and per entry, an empty line between sections
 // except after a head block.

@@ -114,6 +114,23 @@ TEST(StoreFile, DestructorWritesNothing)
     EXPECT_EQ(ReadFile(path), "");
 }
 
+TEST(StoreFile, AUtf8ByteOrderMarkIsReadPastAndNeverWritten)
+{
+    TempDir dir;
+    const std::string path = dir / "bom.tlx";
+    const std::string original = "\xEF\xBB\xBF[Root]\nTabIndex=2\n";
+    WriteFile(path, original);
+    auto store = std::make_unique<TTeXtruct>(path);
+    EXPECT_EQ(store->ReadInt(keys::TabIndex), 2);
+    FreeStore(store);
+    EXPECT_EQ(ReadFile(path), original) << "an unchanged store leaves the mark where it is";
+
+    store = std::make_unique<TTeXtruct>(path);
+    store->WriteStr(keys::CurrentDestFile, "a.srt");
+    store->Flush();
+    EXPECT_EQ(ReadFile(path), "[Root]\nTabIndex=2\nCurrentDestFile=a.srt\n");
+}
+
 // A release writes only a store whose memory changed since its file was read or last written.
 
 // The file's time before a release, set far in the past so that any rewrite shows.
