@@ -15,8 +15,8 @@ extern std::unique_ptr<TTeXtruct> Cfg;
 
 // Sets AppDir from `programFile` (the running program's file when empty) and opens Cfg on
 // AppDir + "Tamberline.cfg", creating the file empty when it is missing. A store already in Cfg
-// is flushed and released first. Number texts need no set-up here: every conversion of the
-// platform layer uses "." whatever the process locale says.
+// is released first, flushed when it changed. Number texts need no set-up here: every
+// conversion of the platform layer uses "." whatever the process locale says.
 // EFOpenError / EFCreateError leave it uncaught.
 void InitConfig(std::string_view programFile = {});
 

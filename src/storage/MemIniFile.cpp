@@ -69,7 +69,14 @@ TIniSections ParseIniLines(const std::vector<std::string>& lines)
     return sections;
 }
 
-TIniSections ParseIniText(std::string_view text) { return ParseIniLines(SplitLines(text)); }
+TIniSections ParseIniText(std::string_view text)
+{
+    // Editors that save UTF-8 with a byte-order mark would otherwise hide the first bracket line.
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        text.remove_prefix(kUtf8Bom.size());
+    return ParseIniLines(SplitLines(text));
+}
 
 std::vector<std::string> IniTextLines(const TIniSections& sections)
 {
@@ -115,7 +122,7 @@ TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName))
 }
 
 TMemIniFile::TMemIniFile(std::string fileName, std::string_view text, FromTextTag)
-    : fileName_(std::move(fileName)), sections_(ParseIniText(text))
+    : fileName_(std::move(fileName)), sections_(ParseIniText(text)), changed_(true)
 {
 }
 
@@ -140,8 +147,10 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view key, st
         if (s == kNotFound)
             return;
         const size_t k = FindKey(sections_[s], key);
-        if (k != kNotFound)
-            sections_[s].Entries.erase(sections_[s].Entries.begin() + static_cast<std::ptrdiff_t>(k));
+        if (k == kNotFound)
+            return;
+        sections_[s].Entries.erase(sections_[s].Entries.begin() + static_cast<std::ptrdiff_t>(k));
+        changed_ = true;
         return;
     }
     if (s == kNotFound) {
@@ -150,10 +159,13 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view key, st
     }
     TIniSection& target = sections_[s];
     const size_t k = FindKey(target, key);
-    if (k != kNotFound)
+    if (k == kNotFound)
+        target.Entries.push_back({std::string(key), std::string(value)});
+    else if (target.Entries[k].Value != value)
         target.Entries[k].Value = std::string(value);
     else
-        target.Entries.push_back({std::string(key), std::string(value)});
+        return;
+    changed_ = true;
 }
 
 int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const
@@ -183,6 +195,7 @@ void TMemIniFile::UpdateFile()
         throw FileCreateError(fileName_);
     }
     sections_ = ParseIniLines(lines);
+    changed_ = false;
 }
 
 std::string TMemIniFile::UpdateInMemory()

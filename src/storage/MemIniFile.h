@@ -33,7 +33,8 @@ using TIniSections = std::vector<TIniSection>;
 // Lines are trimmed (bytes 0..32 at both ends) and empty ones skipped; the lines themselves are
 // not cut again, so a line holding a break stays one line.
 TIniSections ParseIniLines(const std::vector<std::string>& lines);
-// The same after cutting the text into lines at CR LF, CR and LF.
+// A file's text: a leading UTF-8 byte-order mark is skipped, then the text is cut into lines at
+// CR LF, CR and LF and parsed as above.
 TIniSections ParseIniText(std::string_view text);
 // The written form: one line per section head and per entry, an empty line between sections
 // except after a head block.
@@ -43,8 +44,8 @@ std::string JoinIniLines(const std::vector<std::string>& lines);
 
 class TMemIniFile {
 public:
-    // Reads and parses an existing file, or creates a missing one empty at once.
-    // EFOpenError / EFCreateError when that fails.
+    // Reads and parses an existing file, or creates a missing one empty at once; either way the
+    // store starts unchanged. EFOpenError / EFCreateError when that fails.
     explicit TMemIniFile(std::string fileName);
     virtual ~TMemIniFile() = default;
     TMemIniFile(const TMemIniFile&) = default;
@@ -58,7 +59,8 @@ public:
     // The value of the first matching key of the first matching section, or `def`.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     // Replaces, appends, or (for the empty value) removes the key. A section or key name that is
-    // empty or begins with ";" makes this a no-op.
+    // empty or begins with ";" makes this a no-op. Marks the store changed only when the memory
+    // changed: the same value again, or removing a missing key, leaves it as it was.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // "0x" in front means hexadecimal; a text that does not convert gives `def`.
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
@@ -66,19 +68,26 @@ public:
 
     // The text UpdateFile would write.
     std::string Text() const;
-    // Writes the whole text over the file (atomically), then parses the written lines again.
-    // EFCreateError when the file cannot be written; the memory then stays as it was.
+    // Writes the whole text over the file (atomically), changed or not, then parses the written
+    // lines again; the store then counts as unchanged. EFCreateError when the file cannot be
+    // written; the memory and the changed mark then stay as they were.
     void UpdateFile();
-    // UpdateFile without the file: rebuilds the memory the same way and returns the text.
+    // UpdateFile without the file: rebuilds the memory the same way and returns the text. No
+    // file is written, so the changed mark stays as it was.
     std::string UpdateInMemory();
+    // Whether the memory has changed since the file was read or last written, so that a release
+    // need not rewrite a file that already holds everything.
+    bool Changed() const { return changed_; }
 
 protected:
     struct FromTextTag {};
+    // Memory that never came from the file nor went to it: counts as changed.
     TMemIniFile(std::string fileName, std::string_view text, FromTextTag);
 
 private:
     std::string fileName_;
     TIniSections sections_;
+    bool changed_ = false;
 };
 
 } // namespace tl

@@ -120,7 +120,8 @@ void FreeStore(std::unique_ptr<TTeXtruct>& store)
 {
     if (!store)
         return;
-    store->Flush();
+    if (store->Changed())
+        store->Flush();
     store.reset();
 }
 

@@ -17,7 +17,9 @@ public:
     // Reads an existing file or creates a missing one empty at once.
     // EFOpenError "Unable to open file "%s"" / EFCreateError "Unable to create file "%s"".
     explicit TTeXtruct(std::string fileName);
-    // A store parsed from bytes in memory; nothing on disk is touched until Flush.
+    // A store parsed from bytes in memory, as opening a file of those bytes would parse them;
+    // nothing on disk is touched until Flush. The file was never read nor written, so the store
+    // counts as changed until it is flushed.
     static TTeXtruct FromBytes(std::string fileName, std::string_view text);
 
     // The text that Flush writes.
@@ -51,8 +53,9 @@ public:
     void WriteLines(std::string_view path, const TStringList& list);
     void WriteLines(std::string_view path, const std::vector<std::string>& lines);
 
-    // Writes the whole store to its file, then rebuilds the memory from the written lines.
-    // EFCreateError when the file cannot be written; the old file and the memory stay as they were.
+    // Writes the whole store to its file, changed or not, then rebuilds the memory from the
+    // written lines; the store then counts as unchanged. EFCreateError when the file cannot be
+    // written; the old file, the memory and the changed mark stay as they were.
     void Flush() { UpdateFile(); }
 
 private:
@@ -60,8 +63,10 @@ private:
         : TMemIniFile(std::move(fileName), text, tag) {}
 };
 
-// Flushes the store, then releases it. When the flush throws, the store is kept open and the
-// error propagates, so unsaved changes are not lost. An empty pointer is left alone.
+// Releases the store, flushing it first when its memory changed since the file was read or last
+// written: a file that already holds everything is left alone, bytes and time, even when it is
+// not in the store's own text form. When the flush throws, the store is kept open and the error
+// propagates, so unsaved changes are not lost. An empty pointer is left alone.
 void FreeStore(std::unique_ptr<TTeXtruct>& store);
 
 } // namespace tl

@@ -100,6 +100,7 @@ void MainUnitInit()
 
 void MainUnitDone()
 {
+    // Only changed stores are written: a scenario that was just built is left as it is on disk.
     FreeAtEnd(Project);
     FreeAtEnd(Cfg);
 }

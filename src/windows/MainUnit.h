@@ -22,7 +22,8 @@ class TScript;
 
 // Cfg and AppDir live with the configuration start-up (storage/Config.h).
 
-// The open scenario store, or none. Freed (and so written) by whoever replaces it, and at the end.
+// The open scenario store, or none. Freed by whoever replaces it, and at the end; a free writes
+// its file only when something in it changed since the file was read or last written.
 extern std::unique_ptr<TTeXtruct> Project;
 // The scripts shown in the developer window; the window owns them, the end does not free them.
 extern std::unique_ptr<TScript> SrcScript;
@@ -57,7 +58,8 @@ void DestroyTopLevelWindows();
 // Registers the developer window's form resource, and makes Cancel in the error box end the
 // program through StopProgramAtOnce.
 void MainUnitInit();
-// Frees Project, then Cfg; each free writes its file. A store that cannot be written is
+// Frees Project, then Cfg; each free writes its file when that store changed since it was read
+// or last written, and leaves the file alone otherwise. A store that cannot be written is
 // reported on standard error and the other one is still written. Safe to call twice.
 void MainUnitDone();
 

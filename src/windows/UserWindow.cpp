@@ -148,11 +148,12 @@ void TForm4::Button1Click(TObject*)
         return;
     }
     // The listed name, not the typed one: typed in other letter case it names a file that does
-    // not exist, which opening would create empty in the user's folder. A store still open here
-    // is one whose write failed after a failed build; the build changes nothing in it, so its
-    // file already holds all it has.
+    // not exist, which opening would create empty in the user's folder. No store is open here:
+    // the build only reads the scenario, so the release after a failed build writes nothing and
+    // cannot fail, and a file that is no store (or was edited meanwhile) stays as it is.
     Project = std::make_unique<TTeXtruct>(scenario);
     if (RunBuildScenario()) {
+        // The end releases the unchanged store without writing it.
         Close();
         return;
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,161 @@ TEST(StoreFile, ScenarioBehindALinkIsRewrittenWhereItLies)
     EXPECT_EQ(ReadFile(real), "[Rip]\nk=v\nn=1\n");
     EXPECT_EQ(ListFolder(dir / "kept"), Items{"BD.tlx"});
     EXPECT_EQ(ListFolder(dir.Path()), (Items{"BD.tlx", "kept"}));
+}
+
+TEST(StoreFile, AUtf8ByteOrderMarkIsReadPastAndNeverWritten)
+{
+    TempDir dir;
+    const std::string path = dir / "bom.tlx";
+    const std::string original = "\xEF\xBB\xBF[Root]\nTabIndex=2\n";
+    WriteFile(path, original);
+    auto store = std::make_unique<TTeXtruct>(path);
+    EXPECT_EQ(store->ReadInt(keys::TabIndex), 2);
+    FreeStore(store);
+    EXPECT_EQ(ReadFile(path), original) << "an unchanged store leaves the mark where it is";
+
+    store = std::make_unique<TTeXtruct>(path);
+    store->WriteStr(keys::CurrentDestFile, "a.srt");
+    store->Flush();
+    EXPECT_EQ(ReadFile(path), "[Root]\nTabIndex=2\nCurrentDestFile=a.srt\n");
+}
+
+// A release writes only a store whose memory changed since its file was read or last written.
+
+// The file's time before a release, set far in the past so that any rewrite shows.
+constexpr long long kOldTime = 1000000000;
+
+std::filesystem::file_time_type TimeOf(const std::string& path) { return std::filesystem::last_write_time(path); }
+
+struct ReleaseCase {
+    const char* name;
+    std::function<void(TTeXtruct&)> change;
+    bool writes;
+};
+
+TEST(StoreRelease, WritesTheFileOnlyWhenTheMemoryChanged)
+{
+    // Not in the store's own form, so a rewrite would show in the bytes as well.
+    const std::string original = "; by hand\r\n[Root]\r\n  TabIndex = 2\r\nName=\"x\"\r\n[Rip]\r\n";
+    const ReleaseCase cases[] = {
+        {"opened only", [](TTeXtruct&) {}, false},
+        {"the same values again, also in other letter case",
+         [](TTeXtruct& s) {
+             s.WriteInt(keys::TabIndex, 2);
+             s.WriteStr("ROOT/tabindex", "2");
+             s.WriteStr("Name", "x");
+         },
+         false},
+        {"removing keys that are missing",
+         [](TTeXtruct& s) {
+             s.WriteStr("Rip/none", "");
+             s.WriteStr("Nowhere/none", "");
+             s.WriteList(keys::ScriptList, Items{});
+         },
+         false},
+        {"writes that names make no-ops",
+         [](TTeXtruct& s) {
+             s.WriteStr("", "v");
+             s.WriteStr("Rip/", "v");
+             s.WriteStr("/k", "v");
+             s.WriteStr(";c/k", "v");
+             s.WriteStr("Rip/;k", "v");
+         },
+         false},
+        {"a new value", [](TTeXtruct& s) { s.WriteInt(keys::TabIndex, 3); }, true},
+        {"a new key in an empty section", [](TTeXtruct& s) { s.WriteStr("Rip/k", "v"); }, true},
+        {"a new section", [](TTeXtruct& s) { s.WriteBool("New/k", false); }, true},
+        {"a key removed", [](TTeXtruct& s) { s.WriteStr(keys::TabIndex, ""); }, true},
+    };
+    for (const ReleaseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir / "s.tlx";
+        WriteFile(path, original);
+        auto store = std::make_unique<TTeXtruct>(path);
+        test::SetMTime(path, kOldTime);
+        const auto time = TimeOf(path);
+        c.change(*store);
+        EXPECT_EQ(store->Changed(), c.writes);
+        const std::string memory = store->ToBytes();
+        FreeStore(store);
+        EXPECT_EQ(store, nullptr);
+        if (c.writes) {
+            EXPECT_EQ(ReadFile(path), memory);
+            EXPECT_NE(TimeOf(path), time);
+        } else {
+            EXPECT_EQ(ReadFile(path), original);
+            EXPECT_EQ(TimeOf(path), time);
+        }
+    }
+}
+
+TEST(StoreRelease, AStoreJustCreatedOnAMissingFileIsUnchanged)
+{
+    TempDir dir;
+    const std::string path = dir / "new.tlx";
+    auto store = std::make_unique<TTeXtruct>(path);
+    EXPECT_FALSE(store->Changed());
+    test::SetMTime(path, kOldTime);
+    const auto time = TimeOf(path);
+    FreeStore(store);
+    EXPECT_EQ(ReadFile(path), "");
+    EXPECT_EQ(TimeOf(path), time);
+}
+
+TEST(StoreRelease, AfterAFlushOnlyANewChangeIsWritten)
+{
+    TempDir dir;
+    const std::string path = dir / "s.tlx";
+    WriteFile(path, "[Root]\nTabIndex=1\n");
+    auto store = std::make_unique<TTeXtruct>(path);
+    store->WriteInt(keys::TabIndex, 2);
+    store->Flush();
+    EXPECT_FALSE(store->Changed());
+    EXPECT_EQ(ReadFile(path), "[Root]\nTabIndex=2\n");
+    // Someone else's edit after the flush survives a release without a change...
+    WriteFile(path, "edited");
+    FreeStore(store);
+    EXPECT_EQ(ReadFile(path), "edited");
+
+    // ...and a change after the flush is written at the release.
+    WriteFile(path, "[Root]\nTabIndex=1\n");
+    store = std::make_unique<TTeXtruct>(path);
+    store->Flush();
+    store->WriteInt(keys::TabIndex, 2);
+    FreeStore(store);
+    EXPECT_EQ(ReadFile(path), "[Root]\nTabIndex=2\n");
+}
+
+TEST(StoreRelease, AFailedFlushLeavesTheStoreChangedForTheRelease)
+{
+    TempDir dir;
+    const std::string folder = dir / "sub";
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/s.tlx";
+    WriteFile(path, "[Root]\nTabIndex=1\n");
+    auto store = std::make_unique<TTeXtruct>(path);
+    store->WriteInt(keys::TabIndex, 2);
+    std::filesystem::remove_all(folder);
+    EXPECT_THROW(store->Flush(), EFCreateError);
+    EXPECT_TRUE(store->Changed());
+    EXPECT_THROW(FreeStore(store), EFCreateError);
+    ASSERT_NE(store, nullptr);
+    std::filesystem::create_directory(folder);
+    FreeStore(store);
+    EXPECT_EQ(store, nullptr);
+    EXPECT_EQ(ReadFile(path), "[Root]\nTabIndex=2\n");
+}
+
+TEST(StoreRelease, AStoreMadeFromBytesCountsAsChanged)
+{
+    // Its file was never read nor written, so releasing it writes what it holds.
+    TempDir dir;
+    const std::string path = dir / "mem.tlx";
+    auto store = std::make_unique<TTeXtruct>(TTeXtruct::FromBytes(path, "[Root]\nk=v\n"));
+    EXPECT_TRUE(store->Changed());
+    FreeStore(store);
+    EXPECT_EQ(ReadFile(path), "[Root]\nk=v\n");
 }
 
 // Failures that hold for root as well as for anyone else.
@@ -275,9 +431,9 @@ TEST(StoreExamples, FilesAreReadAndWrittenBackByteForByte)
         ASSERT_FALSE(original.empty());
         const std::string path = dir / name;
         WriteFile(path, original);
-        auto store = std::make_unique<TTeXtruct>(path);
-        EXPECT_EQ(store->ToBytes(), original);
-        FreeStore(store);
+        TTeXtruct store(path);
+        EXPECT_EQ(store.ToBytes(), original);
+        store.Flush();
         EXPECT_EQ(ReadFile(path), original);
     }
 }

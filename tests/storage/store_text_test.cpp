@@ -81,6 +81,12 @@ TEST(StoreText, ParsedTextIsWrittenInTheFixedForm)
         {"empty sections keep their places", "[A]\n[B]\n[C]", "[A]\n\n[B]\n\n[C]\n"},
         {"bytes pass through", "[\xC0\xFF]\n\xE8\xE7=\xE8\x01\xE7\x01", "[\xC0\xFF]\n\xE8\xE7=\xE8\x01\xE7\n"},
         {"NUL bytes inside", "[A]\nk=a\0b\0"s, "[A]\nk=a\0b\n"s},
+        {"a UTF-8 byte-order mark at the start is skipped", "\xEF\xBB\xBF[Root]\nTabIndex=2\n",
+         "[Root]\nTabIndex=2\n"},
+        {"also before a head block", "\xEF\xBB\xBF; head\n[A]", "; head\n[A]\n"},
+        {"a second mark, or one further on, is text",
+         "\xEF\xBB\xBF\xEF\xBB\xBF[A]\n[B]\n\xEF\xBB\xBFk=v", "[B]\n\xEF\xBB\xBFk=v\n"},
+        {"a mark after blanks is text", " \xEF\xBB\xBF[A]\nk=v", ""},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);

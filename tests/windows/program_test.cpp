@@ -67,21 +67,26 @@ TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedStopsBeforeAnyWin
     EXPECT_NE(run.output.find("configuration"), std::string::npos) << run.output;
 }
 
-TEST(UserModeEnd, ASuccessfulBuildEndsTheProgramAndWritesTheBuiltScenario)
+TEST(UserModeEnd, ASuccessfulBuildEndsTheProgramAndLeavesTheBuiltScenarioAlone)
 {
     // Typed in other letter case, the listed scenario is built and no other file is made.
     for (const char* typed : {"", "EP01_BD"}) {
         SCOPED_TRACE(typed);
         test::TempDir dir;
         const std::string rip = test::CopyExamplesTo(dir / "rip");
-        // Indented lines are not the store's own form.
-        test::WriteFile(rip + "ep01_bd.tlx", "   " + test::ReadFile(rip + "ep01_bd.tlx"));
+        // Indented lines are not the store's own form, so a rewrite would show.
+        const std::string scenario = "   " + test::ReadFile(rip + "ep01_bd.tlx");
+        test::WriteFile(rip + "ep01_bd.tlx", scenario);
+        test::SetMTime(rip + "ep01_bd.tlx", 1000000000);
+        const auto time = std::filesystem::last_write_time(rip + "ep01_bd.tlx");
         const DriverRun run = RunDriver("user build", dir.Dir(), "'" + rip + "ep01_bd.tlx' '" + typed + "'");
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(test::ListFolder(rip + "ep01_bd"), std::vector<std::string>{"ep01_bd.ssa"});
         EXPECT_FALSE(std::filesystem::exists(rip + "EP01_BD.tlx"));
-        // The end rewrote the scenario in the store's own form and wrote the configuration.
-        EXPECT_EQ(test::ReadFile(rip + "ep01_bd.tlx").rfind("[Root]", 0), 0u);
+        // The build changed nothing in the scenario, so the end left its file alone; the
+        // configuration was written.
+        EXPECT_EQ(test::ReadFile(rip + "ep01_bd.tlx"), scenario);
+        EXPECT_EQ(std::filesystem::last_write_time(rip + "ep01_bd.tlx"), time);
         EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("KillSrtTags=0"), std::string::npos);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "StartUpWorld.h"
@@ -16,6 +17,9 @@
 
 namespace tl {
 namespace {
+
+// A file's time far in the past, so that any rewrite shows.
+constexpr long long kLongAgo = 1000000000;
 
 // The message's LF CR breaks show as an empty line between its lines.
 const std::vector<std::string> kNothingToBuild{
@@ -216,6 +220,8 @@ TEST_F(UserWindow, AFailedBuildKeepsTheWindowAndFreesTheScenario)
     edit->selectAll();
     QTest::keyClicks(edit, "EP01_BD");
     const std::string before = test::ReadFile(rip + "ep01_bd.tlx");
+    test::SetMTime(rip + "ep01_bd.tlx", kLongAgo);
+    const auto time = std::filesystem::last_write_time(rip + "ep01_bd.tlx");
     for (int press = 0; press < 2; ++press) {
         SCOPED_TRACE(press);
         const auto [caption, lines] = BuildAndReadMessage();
@@ -228,8 +234,60 @@ TEST_F(UserWindow, AFailedBuildKeepsTheWindowAndFreesTheScenario)
         EXPECT_EQ(ActiveForm, Form4);
     }
     EXPECT_FALSE(FileExists(rip + "EP01_BD.tlx"));
-    // Freeing the store rewrote the scenario in the store's own form.
-    EXPECT_EQ(test::ReadFile(rip + "ep01_bd.tlx"), TTeXtruct::FromBytes("", before).FlushToBytes());
+    // The build changed nothing in the store, so freeing it left the scenario alone.
+    EXPECT_EQ(test::ReadFile(rip + "ep01_bd.tlx"), before);
+    EXPECT_EQ(std::filesystem::last_write_time(rip + "ep01_bd.tlx"), time);
+}
+
+std::string RandomBytes(size_t n)
+{
+    std::mt19937 random(17);
+    std::string bytes(n, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// UTF-16LE with its byte-order mark, as an editor might save a scenario.
+std::string Utf16(std::string_view ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+TEST_F(UserWindow, AFailedBuildLeavesAFileThatIsNoStoreAsItWas)
+{
+    struct Case {
+        const char* folder;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"random", RandomBytes(512)},
+        {"utf16", Utf16("[Root]\r\nTabIndex=1\r\n\r\n[Rip]\r\nScript List=ep01_bd.srt\r\n")},
+    };
+    for (const auto& [folder, bytes] : cases) {
+        SCOPED_TRACE(folder);
+        const std::string rip = world.CopyExamples(folder);
+        const std::string scenario = rip + "ep01_bd.tlx";
+        test::WriteFile(scenario, bytes);
+        test::SetMTime(scenario, kLongAgo);
+        const auto time = std::filesystem::last_write_time(scenario);
+        world.Start(scenario);
+        ASSERT_NE(Form4, nullptr);
+        const auto [caption, lines] = BuildAndReadMessage();
+        EXPECT_EQ(caption, "СБОРКА ПРЕРВАНА!");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "Список выходных SRT пуст!");
+        EXPECT_EQ(Project, nullptr);
+        EXPECT_EQ(test::ReadFile(scenario), bytes);
+        EXPECT_EQ(std::filesystem::last_write_time(scenario), time);
+        EXPECT_FALSE(std::filesystem::exists(rip + "ep01_bd"));
+        DestroyTopLevelWindows();
+    }
 }
 
 TEST_F(UserWindow, ThePlainSrtBoxSetsTheChoiceForEveryLaterBuild)
