@@ -111,11 +111,16 @@ TEST(UserModeEnd, AWritePastTheFileSizeLimitFailsWithItsMessageAndLeavesNoTempor
 {
     test::TempDir dir;
     const std::string rip = test::CopyExamplesTo(dir / "rip");
-    const std::string scenario = "'" + rip + "ep01_bd.tlx'";
-    // A first start writes the configuration and the file-type record with no limit.
-    ASSERT_EQ(RunDriver("user close", dir.Dir(), scenario).status, 0);
-    // One block (512 bytes in sh, 1 KiB in bash): the example's output of about 2 KiB does not fit.
-    const DriverRun run = RunDriver("user build", dir.Dir(), scenario, "ulimit -f 1; ");
+    // A source of some 600 kB inside the scenario's first span, so that its output passes a
+    // limit that the configuration and the file-type record written at start stay far below.
+    std::string source;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string t = "00:00:" + std::to_string(10 + i / 1000) + "," + std::to_string(100 + i % 900);
+        source += std::to_string(i + 1) + "\n" + t + " --> " + t + "\n" + std::string(150, 'x') + "\n\n";
+    }
+    test::WriteFile(rip + "ep01_tv.srt", source);
+    // 256 blocks: 128 kB in sh, 256 kB in bash.
+    const DriverRun run = RunDriver("user build", dir.Dir(), "'" + rip + "ep01_bd.tlx'", "ulimit -f 256; ");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("message: СБОРКА ПРЕРВАНА!: File too large\n"), std::string::npos) << run.output;
     EXPECT_EQ(test::ListFolder(rip + "ep01_bd"), std::vector<std::string>{});
