@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "files/RegistryBytes.h"
@@ -57,27 +56,18 @@ TRegistryStore::TRegistryStore(std::string fileName) : fileName_(std::move(fileN
         return;
     }
     // The store file must be one we may also rewrite; anything but a plain file (a folder, a
-    // FIFO that would never end) is refused the same way.
-    const int fd = ::open(fileName_.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw FileOpenError(fileName_);
+    // FIFO that would never end) is refused the same way, before it is opened. Write access is
+    // asked with the effective rights, the ones an open for writing would use.
     struct stat st {};
-    std::string text;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    char buf[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (!ok)
+    if (::stat(fileName_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::faccessat(AT_FDCWD, fileName_.c_str(), W_OK, AT_EACCESS) != 0)
         throw FileOpenError(fileName_);
+    std::string text;
+    try {
+        text = ReadFileBytes(fileName_);
+    } catch (const EInOutError&) {
+        throw FileOpenError(fileName_);
+    }
     Load(text);
 }
 
