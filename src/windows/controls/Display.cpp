@@ -1,5 +1,7 @@
 #include "windows/controls/Display.h"
 
+#include "platform/Utf8.h"
+
 namespace tl {
 namespace {
 
@@ -24,44 +26,6 @@ char16_t Cp1251Char(unsigned char b)
     return kCp1251High[b - 0x80];
 }
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// Length of the well-formed UTF-8 sequence at `i` (no overlongs, surrogates or values above
-// U+10FFFF), or 0 when there is none; the code point goes to `cp`.
-size_t Utf8Sequence(std::string_view s, size_t i, char32_t& cp)
-{
-    const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b = at(i);
-    const size_t left = s.size() - i;
-    if (b >= 0xC2 && b <= 0xDF) {
-        if (left < 2 || !IsContinuation(at(i + 1)))
-            return 0;
-        cp = (char32_t(b & 0x1F) << 6) | (at(i + 1) & 0x3F);
-        return 2;
-    }
-    if (b >= 0xE0 && b <= 0xEF) {
-        if (left < 3 || !IsContinuation(at(i + 1)) || !IsContinuation(at(i + 2)))
-            return 0;
-        const unsigned char b1 = at(i + 1);
-        if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F))
-            return 0;
-        cp = (char32_t(b & 0x0F) << 12) | (char32_t(b1 & 0x3F) << 6) | (at(i + 2) & 0x3F);
-        return 3;
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        if (left < 4 || !IsContinuation(at(i + 1)) || !IsContinuation(at(i + 2)) ||
-            !IsContinuation(at(i + 3)))
-            return 0;
-        const unsigned char b1 = at(i + 1);
-        if ((b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 > 0x8F))
-            return 0;
-        cp = (char32_t(b & 0x07) << 18) | (char32_t(b1 & 0x3F) << 12) |
-             (char32_t(at(i + 2) & 0x3F) << 6) | (at(i + 3) & 0x3F);
-        return 4;
-    }
-    return 0;
-}
-
 } // namespace
 
 QString DisplayText(std::string_view bytes)
@@ -76,7 +40,7 @@ QString DisplayText(std::string_view bytes)
             continue;
         }
         char32_t cp = 0;
-        if (const size_t n = Utf8Sequence(bytes, i, cp)) {
+        if (const size_t n = DecodeUtf8(bytes, i, cp)) {
             out.append(QString::fromUcs4(&cp, 1));
             i += n;
         } else {
