@@ -1,7 +1,6 @@
 #include "files/RegistryStore.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -55,12 +54,10 @@ TRegistryStore::TRegistryStore(std::string fileName) : fileName_(std::move(fileN
         doc_.append_child(kRootElement);
         return;
     }
-    // The store file must be one we may also rewrite; anything but a plain file (a folder, a
-    // FIFO that would never end) is refused the same way, before it is opened. Write access is
-    // asked with the effective rights, the ones an open for writing would use.
-    struct stat st {};
-    if (::stat(fileName_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        ::faccessat(AT_FDCWD, fileName_.c_str(), W_OK, AT_EACCESS) != 0)
+    // The store file must be one we may also rewrite, asked with the effective rights that an
+    // open for writing would use. The read refuses anything but a plain file (a folder, a FIFO
+    // that would never end) without waiting.
+    if (::faccessat(AT_FDCWD, fileName_.c_str(), W_OK, AT_EACCESS) != 0)
         throw FileOpenError(fileName_);
     std::string text;
     try {
