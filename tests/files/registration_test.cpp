@@ -279,28 +279,33 @@ TEST(RegisterProjectFileType, StoreThatIsNoPlainFileIsNotOpened)
     }
 }
 
-TEST(RegisterProjectFileType, ReadOnlyStoreFileIsNotOpened)
+TEST(RegisterProjectFileType, StoreFileWithoutReadOrWriteRightIsNotOpened)
 {
-    TempDir d;
-    const std::string store = d / "reg.xml";
-    const std::string old = FirstStartTree("/old/tamberline");
-    WriteFile(store, old);
-    // The folder is writable for the user, so only the file's own bits refuse the start.
-    ASSERT_TRUE(HandToUnprivileged(d.Path()));
-    ASSERT_TRUE(HandToUnprivileged(store));
-    ASSERT_EQ(::chmod(store.c_str(), 0444), 0);
-    const auto failure = RunUnprivileged([&]() -> std::string {
-        try {
-            RegisterProjectFileTypeIn(store, kProgram);
-            return "no EFOpenError";
-        } catch (const EFOpenError&) {
-            return "";
-        }
-    });
-    if (!failure)
-        GTEST_SKIP() << "cannot drop root's rights here";
-    EXPECT_EQ(*failure, "");
-    EXPECT_EQ(ReadFile(store), old);
+    // A file the user may only read, and one the user may only write: both are refused.
+    for (const mode_t mode : {mode_t{0444}, mode_t{0200}}) {
+        SCOPED_TRACE(mode);
+        TempDir d;
+        const std::string store = d / "reg.xml";
+        const std::string old = FirstStartTree("/old/tamberline");
+        WriteFile(store, old);
+        // The folder is writable for the user, so only the file's own bits refuse the start.
+        ASSERT_TRUE(HandToUnprivileged(d.Path()));
+        ASSERT_TRUE(HandToUnprivileged(store));
+        ASSERT_EQ(::chmod(store.c_str(), mode), 0);
+        const auto failure = RunUnprivileged([&]() -> std::string {
+            try {
+                RegisterProjectFileTypeIn(store, kProgram);
+                return "no EFOpenError";
+            } catch (const EFOpenError&) {
+                return "";
+            }
+        });
+        if (!failure)
+            GTEST_SKIP() << "cannot drop root's rights here";
+        EXPECT_EQ(*failure, "");
+        ASSERT_EQ(::chmod(store.c_str(), 0644), 0);
+        EXPECT_EQ(ReadFile(store), old);
+    }
 }
 
 TEST(RegisterProjectFileType, MalformedStoreIsRefusedAndLeftAlone)
