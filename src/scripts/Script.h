@@ -25,7 +25,8 @@ public:
     TSrtScript() = default;
     ~TSrtScript() override = default;
 
-    // An empty, writable script; nothing is read or written.
+    // An empty, writable script; nothing is read or written. The build collects its outputs as
+    // phrase tables (retiming/Build.cpp) and writes them with WriteScriptFile instead.
     static std::unique_ptr<TSrtScript> CreateNew(std::string fileName);
     // Reads the file, choosing the reader by the name's extension (.srt, .ssa, .ass, any case).
     static std::unique_ptr<TSrtScript> Create(const std::string& fileName);

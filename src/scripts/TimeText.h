@@ -23,7 +23,8 @@ int32_t SrtTimeToMs(std::string_view text);
 // The same, false in place of the error.
 bool TrySrtTimeToMs(std::string_view text, int32_t& ms);
 
-// "H:MM:SS.cc", rounded to the nearest hundredth (a half goes up); hours wrap at 60.
+// "H:MM:SS.cc", rounded to the nearest hundredth (a half goes up); hours wrap at 60. The writer
+// puts the same text straight into its output through PutSsaTime.
 std::string MsToSsaTime(int32_t ms);
 void AppendSsaTime(std::string& out, int64_t ms);
 
@@ -35,7 +36,8 @@ void AppendSsaTime(std::string& out, int64_t ms);
 int32_t SsaTimeToMs(std::string_view text);
 
 // Start (after the first comma) and end (after the second comma) of an SSA event line, each
-// read as above from the text that follows; 0 when the line lacks that comma.
+// read as above from the text that follows; 0 when the line lacks that comma. The SSA reader
+// finds the two commas once and reads both times with SsaTimeToMs, to the same result.
 int32_t SsaLineStart(std::string_view line);
 int32_t SsaLineEnd(std::string_view line);
 
