@@ -522,26 +522,33 @@ TEST_F(SegmentCommands, EachResetClearsTheMarksAndHighlightsOfItsOwnList)
 
 // ---- The whole path of an author ----
 
-using AuthorMakesAScenario = test::AuthorWorld;
+class AuthorMakesAScenario : public test::AuthorWorld {
+protected:
+    // The window shown with every message closed into `seen`; a new scenario ep.tlx made from
+    // the menu, "src.srt" ticked on the files page, and `name` typed and added as an output.
+    void NewScenarioWithOutput(const char* name)
+    {
+        ShowWindow();
+        CloseMessagesInto(seen);
+        FileDialogHook::SetNextAnswer(scenario);
+        form->MenuItemNewProject->trigger();
+        ASSERT_NE(Project, nullptr);
+        form->Notebook1->SetPageIndex(0);
+        Tick(form->CheckListBox1, "src.srt");
+        form->DestSRTNameEdit->setFocus();
+        QTest::keyClicks(form->DestSRTNameEdit, name);
+        QTest::mouseClick(form->AddDestSRTButton, Qt::LeftButton);
+    }
+    const std::string scenario = world / "ep.tlx";
+    Message seen;
+};
 
 TEST_F(AuthorMakesAScenario, FromAnEmptyFolderToTheBuiltFile)
 {
     Put("src.srt", kSource);
     Put("ref.srt", kReference);
-    ShowWindow();
-    Message seen;
-    CloseMessagesInto(seen);
-
-    const std::string scenario = world / "ep.tlx";
-    FileDialogHook::SetNextAnswer(scenario);
-    form->MenuItemNewProject->trigger();
-    ASSERT_NE(Project, nullptr);
-    form->Notebook1->SetPageIndex(0);
+    NewScenarioWithOutput("ep_bd.srt");
     ASSERT_EQ(form->CheckListBox1->Count(), 2);
-    Tick(form->CheckListBox1, form->CheckListBox1->IndexOf("src.srt"));
-    form->DestSRTNameEdit->setFocus();
-    QTest::keyClicks(form->DestSRTNameEdit, "ep_bd.srt");
-    QTest::mouseClick(form->AddDestSRTButton, Qt::LeftButton);
     ASSERT_EQ(form->ListBox1->Items(), std::vector<std::string>{"ep_bd.srt"});
     ClickRow(form->ListBox1, 0);
 
@@ -582,18 +589,7 @@ TEST_F(AuthorMakesAScenario, FromAnEmptyFolderToTheBuiltFile)
 TEST_F(AuthorMakesAScenario, ANameAddedWithoutItsExtensionIsTheOutputItsSegmentsGoTo)
 {
     Put("src.srt", kSource);
-    ShowWindow();
-    Message seen;
-    CloseMessagesInto(seen);
-    const std::string scenario = world / "ep.tlx";
-    FileDialogHook::SetNextAnswer(scenario);
-    form->MenuItemNewProject->trigger();
-    ASSERT_NE(Project, nullptr);
-    form->Notebook1->SetPageIndex(0);
-    Tick(form->CheckListBox1, "src.srt");
-    form->DestSRTNameEdit->setFocus();
-    QTest::keyClicks(form->DestSRTNameEdit, "ep_bd_alt");
-    QTest::mouseClick(form->AddDestSRTButton, Qt::LeftButton);
+    NewScenarioWithOutput("ep_bd_alt");
     // No click on the new row: adding made it the current output file.
     EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
     EXPECT_EQ(form->DestSRTNameEdit->Text(), "ep_bd_alt.srt");
