@@ -9,6 +9,7 @@
 #include "files/RegistryXmlNames.h"
 #include "platform/Numbers.h"
 #include "platform/Strings.h"
+#include "platform/Utf8.h"
 
 namespace tl {
 
@@ -119,7 +120,7 @@ void ForEachElement(pugi::xml_node top, F f)
 
 void CheckDocument(pugi::xml_document& doc, std::string_view text)
 {
-    const size_t bom = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    const size_t bom = text.substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
     pugi::xml_node root;
     bool first = true;
     for (pugi::xml_node c = doc.first_child(); c;) {

@@ -5,6 +5,9 @@
 
 namespace tl {
 
+// The UTF-8 byte-order mark, with which many editors begin a text file.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // Length of the well-formed UTF-8 sequence at `s[i]` (1 for an ASCII byte), its code point in
 // `cp`; 0 when none starts there: a stray or truncated sequence, an overlong form, a surrogate
 // or a value above U+10FFFF. `cp` is unspecified after a 0.

@@ -1,11 +1,12 @@
 #include "scripts/SrtReader.h"
 
 #include "platform/Exceptions.h"
-#include "platform/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/StringList.h"
 #include "platform/Strings.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
 #include "scripts/PhraseTable.h"
 #include "scripts/ReadErrors.h"
 #include "scripts/ScriptFile.h"
@@ -15,7 +16,6 @@
 namespace tl {
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kSrtFieldCommas = ",,,,,,,,,";
 constexpr size_t kEndTimeColumn = 17; // 0-based: "HH:MM:SS,mmm --> " comes before it
 // No phrase takes fewer bytes (a number, a timing line of two time texts, one byte of text), so

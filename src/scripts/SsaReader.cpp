@@ -56,14 +56,9 @@ void ReadSsaLines(std::string_view fileName, Lines& in, Sink& lines, std::string
         // A later section (extradata, fonts) ends the events.
         if (IsSectionHeading(line))
             break;
-        // The two commas found once: the times follow them as SsaLineStart and SsaLineEnd read.
-        const size_t first = line.find(',');
-        const size_t second = first == std::string_view::npos ? first : line.find(',', first + 1);
-        if (second == std::string_view::npos)
-            throw Exception(SsaEventTimeMessage(fileName, n, line));
-        const int32_t start = SsaTimeToMs(line.substr(first + 1));
-        const int32_t end = SsaTimeToMs(line.substr(second + 1));
-        if (start < 0 || end < start)
+        int32_t start = 0;
+        int32_t end = 0;
+        if (!SsaLineTimes(line, start, end) || start < 0 || end < start)
             throw Exception(SsaEventTimeMessage(fileName, n, line));
         lines.Add(start, end - start, line, {});
     }

@@ -19,16 +19,22 @@ bool AllDigits(std::string_view text, size_t from, size_t count, int32_t& value)
     return TryPlainDigits(std::string_view(text.data() + from, count), value);
 }
 
-int32_t AfterComma(std::string_view line, int nth)
+// The places of an event line's first two commas, npos for each it lacks. Two library searches:
+// the commas stand early in the line.
+struct TwoCommas {
+    size_t first, second;
+};
+TwoCommas FirstTwoCommas(std::string_view line)
 {
-    size_t pos = std::string_view::npos;
-    for (int i = 0; i < nth; ++i) {
-        pos = line.find(',', pos + 1);
-        if (pos == std::string_view::npos)
-            return 0;
-    }
-    // The rest of the line: the time text reads only as far as its hours need.
-    return SsaTimeToMs(line.substr(pos + 1));
+    const size_t first = line.find(',');
+    return {first, first == std::string_view::npos ? first : line.find(',', first + 1)};
+}
+
+// The rest of the line from `at` on, read as a time: the time text reads only as far as its
+// hours need. 0 for a comma the line lacks.
+int32_t TimeAfter(std::string_view line, size_t at)
+{
+    return at == std::string_view::npos ? 0 : SsaTimeToMs(line.substr(at + 1));
 }
 
 size_t LeadingDigits(std::string_view text)
@@ -212,7 +218,17 @@ int32_t SsaTimeToMs(std::string_view text)
     return static_cast<int32_t>(ms);
 }
 
-int32_t SsaLineStart(std::string_view line) { return AfterComma(line, 1); }
-int32_t SsaLineEnd(std::string_view line) { return AfterComma(line, 2); }
+int32_t SsaLineStart(std::string_view line) { return TimeAfter(line, FirstTwoCommas(line).first); }
+int32_t SsaLineEnd(std::string_view line) { return TimeAfter(line, FirstTwoCommas(line).second); }
+
+bool SsaLineTimes(std::string_view line, int32_t& start, int32_t& end)
+{
+    const TwoCommas commas = FirstTwoCommas(line);
+    if (commas.second == std::string_view::npos)
+        return false;
+    start = TimeAfter(line, commas.first);
+    end = TimeAfter(line, commas.second);
+    return true;
+}
 
 } // namespace tl

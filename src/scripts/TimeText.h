@@ -36,9 +36,11 @@ void AppendSsaTime(std::string& out, int64_t ms);
 int32_t SsaTimeToMs(std::string_view text);
 
 // Start (after the first comma) and end (after the second comma) of an SSA event line, each
-// read as above from the text that follows; 0 when the line lacks that comma. The SSA reader
-// finds the two commas once and reads both times with SsaTimeToMs, to the same result.
+// read as above from the text that follows; 0 when the line lacks that comma.
 int32_t SsaLineStart(std::string_view line);
 int32_t SsaLineEnd(std::string_view line);
+// Both at once, the two commas found in one search: false, with neither read, when the line
+// has fewer than two commas. The SSA reader takes its events' times so.
+bool SsaLineTimes(std::string_view line, int32_t& start, int32_t& end);
 
 } // namespace tl

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/Strings.h"
+#include "platform/Utf8.h"
 
 namespace tl {
 
@@ -72,7 +73,6 @@ TIniSections ParseIniLines(const std::vector<std::string>& lines)
 TIniSections ParseIniText(std::string_view text)
 {
     // Editors that save UTF-8 with a byte-order mark would otherwise hide the first bracket line.
-    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
         text.remove_prefix(kUtf8Bom.size());
     return ParseIniLines(SplitLines(text));

@@ -95,7 +95,7 @@ void MainUnitInit()
     ParamDir.clear();
     AppDir.clear();
     RegisterFormResource("TForm1", kFormDataType);
-    SetStopAtOnceHook(StopProgramAtOnce);
+    SetFinalisation(MainUnitDone);
 }
 
 void MainUnitDone()
@@ -103,13 +103,6 @@ void MainUnitDone()
     // Only changed stores are written: a scenario that was just built is left as it is on disk.
     FreeAtEnd(Project);
     FreeAtEnd(Cfg);
-}
-
-[[noreturn]] void StopProgramAtOnce()
-{
-    MainUnitDone();
-    std::fflush(nullptr);
-    std::_Exit(0);
 }
 
 int MainProgramWith(int argc, char** argv, std::string_view programFile,

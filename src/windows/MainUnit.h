@@ -55,16 +55,13 @@ void InitApplication(QApplication& app);
 // Deletes every top-level window (owned ones go with their owner) and clears the window globals.
 void DestroyTopLevelWindows();
 
-// Registers the developer window's form resource, and makes Cancel in the error box end the
-// program through StopProgramAtOnce.
+// Registers the developer window's form resource, and makes MainUnitDone the finalisation of
+// StopProgramAtOnce (controls/Guard.h).
 void MainUnitInit();
 // Frees Project, then Cfg; each free writes its file when that store changed since it was read
 // or last written, and leaves the file alone otherwise. A store that cannot be written is
 // reported on standard error and the other one is still written. Safe to call twice.
 void MainUnitDone();
-
-// Ends the program at once: the main unit's finalisation, then exit status 0.
-[[noreturn]] void StopProgramAtOnce();
 
 // Start-up, the event loop and the end. The exit status: 0 once the loop has run; 1 when the
 // configuration cannot be opened or a window cannot be made.

@@ -539,6 +539,13 @@ protected:
         QTest::keyClicks(form->DestSRTNameEdit, name);
         QTest::mouseClick(form->AddDestSRTButton, Qt::LeftButton);
     }
+    // Builds from the menu; no message may show.
+    void BuildFromMenu()
+    {
+        form->MenuItemExecute->trigger();
+        test::Pump();
+        EXPECT_EQ(seen.count, 0) << seen.caption;
+    }
     const std::string scenario = world / "ep.tlx";
     Message seen;
 };
@@ -575,9 +582,7 @@ TEST_F(AuthorMakesAScenario, FromAnEmptyFolderToTheBuiltFile)
     EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{byMarks, byHighlights}));
     EXPECT_EQ(OnDisk(scenario).ReadStr("Rip/ep_bd.srt"), byMarks + "/" + byHighlights);
 
-    form->MenuItemExecute->trigger();
-    test::Pump();
-    EXPECT_EQ(seen.count, 0) << seen.caption;
+    BuildFromMenu();
     // Made by hand: One moved by 4 s and doubled; Two and Three from 12 s on, stretched by
     // 8.00467 and truncated (8004.67 and 4002.335 ms); Four lies in no segment.
     EXPECT_EQ(ReadFile(world / "ep/ep_bd.srt"),
@@ -605,9 +610,7 @@ TEST_F(AuthorMakesAScenario, ANameAddedWithoutItsExtensionIsTheOutputItsSegments
     const std::string segment = Seg("00:00:00,000..00:00:10,000, +00:00:01,000, x1.00000", "src.srt");
     EXPECT_EQ(OnDisk(scenario).ReadStr("Rip/ep_bd_alt.srt"), segment);
 
-    form->MenuItemExecute->trigger();
-    test::Pump();
-    EXPECT_EQ(seen.count, 0) << seen.caption;
+    BuildFromMenu();
     EXPECT_EQ(ReadFile(world / "ep/ep_bd_alt.srt"),
               "1\n00:00:02,000 --> 00:00:04,000\nOne\n\n"
               "2\n00:00:06,000 --> 00:00:07,000\nTwo\n\n"

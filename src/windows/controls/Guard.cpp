@@ -13,13 +13,7 @@
 namespace tl {
 namespace {
 
-[[noreturn]] void EndProcess()
-{
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
-
-StopAtOnceHook stopAtOnce = nullptr;
+Finalisation finalisation = nullptr;
 
 std::optional<ErrorBox::Answer> nextAnswer;
 std::string lastMessage;
@@ -64,17 +58,22 @@ void HandleUncaughtError(std::exception_ptr error) noexcept
     try {
         lastMessage = UncaughtErrorText(error);
         ++boxCount;
-        if (AskUser(lastMessage) == ErrorBox::Answer::Cancel) {
-            if (stopAtOnce)
-                stopAtOnce();
-            EndProcess();
-        }
+        if (AskUser(lastMessage) == ErrorBox::Answer::Cancel)
+            StopProgramAtOnce();
     } catch (...) {
         // The box itself failed (no memory): going on is all that is left.
     }
 }
 
-void SetStopAtOnceHook(StopAtOnceHook hook) { stopAtOnce = hook; }
+void StopProgramAtOnce()
+{
+    if (finalisation)
+        finalisation();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void SetFinalisation(Finalisation finalise) { finalisation = finalise; }
 
 namespace ErrorBox {
 void SetNextAnswer(Answer answer) { nextAnswer = answer; }

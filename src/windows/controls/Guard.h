@@ -1,7 +1,7 @@
 #pragma once
 // The event-loop guard. Qt lets no exception pass through its event loop, so every handler that
 // an event starts runs inside Guarded: an error no command caught is shown in the application's
-// error box; OK goes on where the loop stands, Cancel ends the program at once (the hook below).
+// error box; OK goes on where the loop stands, Cancel ends the program at once (StopProgramAtOnce).
 #include <exception>
 #include <string>
 
@@ -34,9 +34,12 @@ const std::string& LastMessage();
 int Count();
 } // namespace ErrorBox
 
-// What Cancel in the error box does: end the program at once. The program sets it at its
-// start; until then Cancel ends the process with exit status 0 and nothing else.
-using StopAtOnceHook = void (*)();
-void SetStopAtOnceHook(StopAtOnceHook hook);
+// Ends the program at once, as Cancel in the error box does: the program's finalisation, then
+// exit status 0.
+[[noreturn]] void StopProgramAtOnce();
+// The finalisation that StopProgramAtOnce runs first; the program sets it at its start, and
+// without one the process just ends.
+using Finalisation = void (*)();
+void SetFinalisation(Finalisation finalise);
 
 } // namespace tl
