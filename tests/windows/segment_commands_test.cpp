@@ -594,10 +594,10 @@ TEST_F(AuthorMakesAScenario, FromAnEmptyFolderToTheBuiltFile)
 TEST_F(AuthorMakesAScenario, ANameAddedWithoutItsExtensionIsTheOutputItsSegmentsGoTo)
 {
     Put("src.srt", kSource);
-    NewScenarioWithOutput("ep_bd_alt");
+    NewScenarioWithOutput("ep01_bd_alt");
     // No click on the new row: adding made it the current output file.
     EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
-    EXPECT_EQ(form->DestSRTNameEdit->Text(), "ep_bd_alt.srt");
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "ep01_bd_alt.srt");
 
     form->Notebook1->SetPageIndex(1);
     ASSERT_EQ(form->Notebook1->PageIndex(), 1);
@@ -608,17 +608,17 @@ TEST_F(AuthorMakesAScenario, ANameAddedWithoutItsExtensionIsTheOutputItsSegments
     form->ScEdit->SetText("1");
     QTest::mouseClick(form->Button7, Qt::LeftButton);
     const std::string segment = Seg("00:00:00,000..00:00:10,000, +00:00:01,000, x1.00000", "src.srt");
-    EXPECT_EQ(OnDisk(scenario).ReadStr("Rip/ep_bd_alt.srt"), segment);
+    EXPECT_EQ(OnDisk(scenario).ReadStr("Rip/ep01_bd_alt.srt"), segment);
 
     BuildFromMenu();
-    EXPECT_EQ(ReadFile(world / "ep/ep_bd_alt.srt"),
+    EXPECT_EQ(ReadFile(world / "ep/ep01_bd_alt.srt"),
               "1\n00:00:02,000 --> 00:00:04,000\nOne\n\n"
               "2\n00:00:06,000 --> 00:00:07,000\nTwo\n\n"
               "3\n00:00:07,000 --> 00:00:07,500\nThree\n");
 
     // Opened again, the window shows the segment under its output file.
     OpenScenario(scenario);
-    EXPECT_EQ(form->DestSRTNameEdit->Text(), "ep_bd_alt.srt");
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "ep01_bd_alt.srt");
     EXPECT_EQ(form->ListBox2->Items(), std::vector<std::string>{segment});
 }
 
