@@ -5,7 +5,6 @@ namespace tl {
 namespace {
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 } // namespace
 
 std::string_view TrimLeft(std::string_view s)
