@@ -192,6 +192,18 @@ std::string RunningProgramFile()
     }
 }
 
+bool StatFile(const std::string& path, FileFacts& facts)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    facts.device = static_cast<uint64_t>(st.st_dev);
+    facts.inode = static_cast<uint64_t>(st.st_ino);
+    facts.regular = S_ISREG(st.st_mode);
+    facts.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    return true;
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st {};

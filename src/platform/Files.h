@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads, line reading and atomic file replacement.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ std::string OsErrorText(int err);
 // The system's text for an entry that is there but is no file to read: a FIFO, a device, a
 // socket (a folder keeps its own "Is a directory").
 inline constexpr const char* kNotRegularFileText = "Not a regular file";
+// The system's text for memory that ran out.
+inline constexpr const char* kOutOfMemoryText = "Out of memory";
 
 // Reads a whole file; EInOutError with OsErrorText on failure, and with kNotRegularFileText
 // when `path` (after links) is not a regular file.
@@ -43,6 +46,19 @@ void WriteFileAtomicInPieces(const std::string& path, const std::function<void(c
 
 // The running program's file as the system reports it (/proc/self/exe); empty when it cannot tell.
 std::string RunningProgramFile();
+
+// What the system tells of a file, links followed: which file it is (two names of one file
+// give the same device and inode) and its kind and size.
+struct FileFacts {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool regular = false;
+    uint64_t size = 0;
+
+    bool SameFileAs(const FileFacts& other) const { return device == other.device && inode == other.inode; }
+};
+// False when there is no such file, or a link leads nowhere.
+bool StatFile(const std::string& path, FileFacts& facts);
 
 bool FileExists(const std::string& path);      // any entry of that name (links followed)
 bool DirectoryExists(const std::string& path);

@@ -4,9 +4,12 @@
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,13 +33,22 @@ bool ChunkedLineReader::Fill()
     if (exhausted_)
         return false;
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (buffer_.size() < end_ + chunkSize_)
-        buffer_.resize(end_ + chunkSize_);
-    const size_t n = source_(buffer_.data() + end_, chunkSize_);
+    if (capacity_ < end_ + chunkSize_) {
+        // realloc moves the pages of a large block instead of copying them, and the new room is
+        // not filled first: a line of a gigabyte (a file without line ends) costs its bytes once.
+        const size_t capacity = std::max(end_ + chunkSize_, capacity_ * 2);
+        char* const grown = static_cast<char*>(std::realloc(buffer_.get(), capacity));
+        if (!grown)
+            throw std::bad_alloc();
+        (void)buffer_.release();
+        buffer_.reset(grown);
+        capacity_ = capacity;
+    }
+    const size_t n = source_(buffer_.get() + end_, chunkSize_);
     if (n == 0) {
         exhausted_ = true;
         return false;
@@ -49,7 +61,7 @@ std::string_view ChunkedLineReader::ReadLine()
 {
     size_t scanned = 0; // bytes after begin_ known to hold no line end
     for (;;) {
-        const char* const from = buffer_.data() + begin_;
+        const char* const from = buffer_.get() + begin_;
         const size_t avail = end_ - begin_;
         const size_t i = scanned + LineEndIn(from + scanned, avail - scanned);
         if (i < avail) {
@@ -58,16 +70,16 @@ std::string_view ChunkedLineReader::ReadLine()
                 scanned = i;
                 continue;
             }
-            const char* const line = buffer_.data() + begin_;
+            const char* const line = buffer_.get() + begin_;
             size_t next = begin_ + i + 1;
-            if (line[i] == '\r' && next < end_ && buffer_[next] == '\n')
+            if (line[i] == '\r' && next < end_ && buffer_.get()[next] == '\n')
                 ++next;
             begin_ = next;
             return {line, i};
         }
         scanned = avail;
         if (!Fill()) {
-            const std::string_view line(buffer_.data() + begin_, avail);
+            const std::string_view line(buffer_.get() + begin_, avail);
             begin_ = end_;
             return line;
         }
@@ -78,7 +90,7 @@ void ChunkedLineReader::SkipPrefix(std::string_view prefix)
 {
     while (end_ - begin_ < prefix.size() && Fill()) {
     }
-    if (std::string_view(buffer_.data() + begin_, end_ - begin_).substr(0, prefix.size()) == prefix)
+    if (std::string_view(buffer_.get() + begin_, end_ - begin_).substr(0, prefix.size()) == prefix)
         begin_ += prefix.size();
 }
 
@@ -96,6 +108,8 @@ FileChunks::FileChunks(const std::string& path)
         failure = OsErrorText(EISDIR);
     else if (!S_ISREG(st.st_mode))
         failure = kNotRegularFileText; // a FIFO, or a device such as /dev/zero that never ends
+    else if (static_cast<uint64_t>(st.st_size) > kMaxReadBytes)
+        failure = OsErrorText(EFBIG);
     // O_NONBLOCK is the only status flag set at open; reads go on as on any plain file.
     else if (::fcntl(fd_, F_SETFL, 0) != 0)
         failure = OsErrorText(errno);
@@ -112,8 +126,14 @@ size_t FileChunks::Read(char* buffer, size_t capacity)
 {
     for (;;) {
         const ssize_t n = ::read(fd_, buffer, capacity);
-        if (n >= 0)
+        if (n >= 0) {
+            read_ += static_cast<uint64_t>(n);
+            if (read_ > kMaxReadBytes) {
+                pastLimit_ = true;
+                throw EInOutError(OsErrorText(EFBIG));
+            }
             return static_cast<size_t>(n);
+        }
         if (errno != EINTR)
             throw EInOutError(OsErrorText(errno));
     }

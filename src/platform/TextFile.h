@@ -4,7 +4,10 @@
 // the last line needs none, and reading at the end yields an empty line. Only one chunk and
 // the line in hand are held, so a large file is never in memory whole.
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,16 +31,26 @@ private:
 
     Source source_;
     size_t chunkSize_;
-    std::string buffer_;
+    struct FreeBytes {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<char, FreeBytes> buffer_;
+    size_t capacity_ = 0;
     size_t begin_ = 0;
     size_t end_ = 0;
     bool exhausted_ = false;
 };
 
+// The most bytes of one file the system reads. Far above any subtitle script (a million
+// phrases are some 95 MB) or store, it ends the read of a file that never ends
+// (/proc/self/pagemap) or keeps growing while it is read, before memory runs out.
+inline constexpr uint64_t kMaxReadBytes = uint64_t{1} << 30;
+
 // Reads the file `path` in chunks. Opening it raises EInOutError with the system's text before
-// any line is read, also for a folder ("Is a directory") or anything else that is no regular
-// file after links ("Not a regular file": a FIFO, a device); a later read failure raises it
-// from ReadLine.
+// any line is read, also for a folder ("Is a directory"), for anything else that is no regular
+// file after links ("Not a regular file": a FIFO, a device) and for a file that says it holds
+// more than kMaxReadBytes ("File too large"). A later read failure raises it from Read, the
+// same "File too large" too once more than kMaxReadBytes came; PastLimit() then tells it apart.
 class FileChunks {
 public:
     explicit FileChunks(const std::string& path);
@@ -47,10 +60,14 @@ public:
 
     size_t Size() const { return size_; }
     size_t Read(char* buffer, size_t capacity);
+    // The read stopped at kMaxReadBytes: the file is refused as one too large to open.
+    bool PastLimit() const { return pastLimit_; }
 
 private:
     int fd_ = -1;
     size_t size_ = 0;
+    uint64_t read_ = 0;
+    bool pastLimit_ = false;
 };
 
 } // namespace tl

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/StringList.h"
+#include "retiming/BuildTargets.h"
 #include "retiming/SegmentLine.h"
 #include "retiming/SegmentMapping.h"
 #include "scripts/PhraseTable.h"
+#include "scripts/ReadErrors.h"
 #include "scripts/ScriptLine.h"
 #include "scripts/TimeText.h"
 #include "scripts/Writer.h"
@@ -54,7 +57,9 @@ void MakeOutputFolder(const std::string& folder)
     if (DirectoryExists(folder))
         return;
     std::string why;
-    if (!CreateDir(folder, &why))
+    // Another build of the same scenario may make the folder between the look and the creation:
+    // a folder there then is what was asked for, anything else at that name is not.
+    if (!CreateDir(folder, &why) && !DirectoryExists(folder))
         RaiseError("Сбой при создании папки \"" + folder + "\". Сообщение об ошибке: \"" + why +
                    "\"");
 }
@@ -74,12 +79,9 @@ public:
     // Counts the segments that name each source, from every output's segment list.
     SourceCache(const TTeXtruct& project, const TStringList& names, const std::string& scenarioFolder)
     {
-        TStringList segments;
-        for (const std::string& name : names.Items()) {
-            project.ReadList(keys::SegmentsPath(name), segments);
-            for (const std::string& line : segments.Items())
-                ++sources_[scenarioFolder + std::string(SegmentSource(line))].segmentsLeft;
-        }
+        for (const std::string& name : names.Items())
+            for (std::string& path : SegmentSourcePaths(project, name, scenarioFolder))
+                ++sources_[std::move(path)].segmentsLeft;
     }
 
     // The source of one segment, read at its first use.
@@ -201,11 +203,28 @@ void MapSegment(const TakenSegment& segment, std::vector<Phrase>& output)
     });
 }
 
+// A source read while memory runs out is named, as any other source that cannot be read.
+Source TakeSource(SourceCache& sources, const std::string& path)
+{
+    try {
+        return sources.Take(path);
+    } catch (const std::bad_alloc&) {
+        RaiseError(OpenFailedMessage(path, kOutOfMemoryText));
+    }
+}
+
+// What a build checks before it writes anything, and again at each write for what the first
+// look could only foresee.
+struct OutputChecks {
+    OutputFileClaims claims;
+    const ReadFiles& readFiles;
+};
+
 // One output file: its segments, header choice, sort and save. Nothing is written unless
 // every segment went through.
 void BuildOutput(TTeXtruct& project, const std::string& name, int index, int count,
                  const std::string& outputFolder, const std::string& scenarioFolder,
-                 bool pureSrtOutput, SourceCache& sources, BuildUi& ui)
+                 bool pureSrtOutput, SourceCache& sources, OutputChecks& checks, BuildUi& ui)
 {
     TStringList segments;
     project.ReadList(keys::SegmentsPath(name), segments);
@@ -233,7 +252,7 @@ void BuildOutput(TTeXtruct& project, const std::string& name, int index, int cou
     try {
         for (const std::string& line : segments.Items()) {
             const std::string path = scenarioFolder + std::string(SegmentSource(line));
-            Source source = sources.Take(path);
+            Source source = TakeSource(sources, path);
             sources.Done(path);
             if (outputHeader.empty())
                 outputHeader = source.table->Header();
@@ -253,7 +272,10 @@ void BuildOutput(TTeXtruct& project, const std::string& name, int index, int cou
         outputHeader = header + "\r\n\r\n[Events]\r\n" + kEventsFormat;
     if (pureSrtOutput)
         outputHeader.clear();
-    WriteScriptFile(ScriptFileName(outputFolder + name, outputHeader), outputHeader, phrases, SortedOrder(phrases));
+    const std::string file = ScriptFileName(outputFolder + name, outputHeader);
+    checks.claims.Claim(name, file);
+    checks.readFiles.RefuseOutputOver(file);
+    WriteScriptFile(file, outputHeader, phrases, SortedOrder(phrases));
 }
 
 void ReportStop(const std::string& message, BuildUi& ui)
@@ -289,14 +311,35 @@ bool BuildScenario(TTeXtruct* project, bool pureSrtOutput, BuildUi& ui)
         project->ReadList(keys::ScriptList, names);
         if (names.Count() == 0)
             RaiseError("Список выходных SRT пуст!");
-        MakeOutputFolder(outputFolder);
-        SourceCache sources(*project, names, scenarioFolder);
+        // Two outputs that end in one file are refused before the folder is made, an output
+        // over a file the build reads once the folder (which may be a link) is there.
+        const std::vector<std::string> planned =
+            PlannedOutputFiles(*project, names, outputFolder, scenarioFolder, pureSrtOutput);
+        OutputFileClaims plannedClaims;
         for (int i = 0; i < names.Count(); ++i)
-            BuildOutput(*project, names[i], i, names.Count(), outputFolder, scenarioFolder,
-                        pureSrtOutput, sources, ui);
+            plannedClaims.Claim(names[i], planned[static_cast<size_t>(i)]);
+        MakeOutputFolder(outputFolder);
+        const ReadFiles readFiles(*project, names, scenarioFolder);
+        for (const std::string& file : planned)
+            readFiles.RefuseOutputOver(file);
+
+        SourceCache sources(*project, names, scenarioFolder);
+        OutputChecks checks{{}, readFiles};
+        for (int i = 0; i < names.Count(); ++i) {
+            try {
+                BuildOutput(*project, names[i], i, names.Count(), outputFolder, scenarioFolder,
+                            pureSrtOutput, sources, checks, ui);
+            } catch (const std::bad_alloc&) {
+                // Said in words, with the output it was made for; a source read is named itself.
+                RaiseError("Недостаточно памяти для сборки файла \"" + names[i] + "\"!");
+            }
+        }
     } catch (const Exception& e) {
         result = false;
         ReportStop(e.Message(), ui);
+    } catch (const std::bad_alloc&) {
+        result = false;
+        ReportStop("Недостаточно памяти для сборки!", ui);
     } catch (const std::exception& e) {
         // Out of memory and the like: still stop cleanly with whatever the library says.
         result = false;

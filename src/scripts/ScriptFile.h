@@ -55,10 +55,18 @@ void ReadScriptFile(const std::string& fileName, Lines& lines, std::string& head
     }
     ChunkedLineReader in([&](char* buffer, size_t capacity) { return file->Read(buffer, capacity); },
                          kScriptReadChunk);
-    if (format == ScriptFormat::Srt)
-        ReadSrt(fileName, in, file->Size(), lines);
-    else
-        ReadSsa(fileName, in, file->Size(), lines, header);
+    try {
+        if (format == ScriptFormat::Srt)
+            ReadSrt(fileName, in, file->Size(), lines);
+        else
+            ReadSsa(fileName, in, file->Size(), lines, header);
+    } catch (const EInOutError& e) {
+        // A file without end (or one that grew past the limit) is refused as too large to
+        // open, as one that says so at once is; other read failures pass as they are.
+        if (file->PastLimit())
+            throw Exception(OpenFailedMessage(fileName, e.Message()));
+        throw;
+    }
 }
 
 } // namespace tl

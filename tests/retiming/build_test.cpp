@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "BuildRecorder.h"
+#include "BuildWorkspace.h"
 #include "platform/Exceptions.h"
 #include "retiming/SegmentLine.h"
 #include "scripts/Script.h"
@@ -23,68 +24,16 @@
 namespace tl {
 namespace {
 
+using test::Ass;
 using test::BuildRecorder;
+using test::kEventsTail;
+using test::kStopped;
 using test::ListFolder;
+using test::Phrase;
+using test::Srt;
+using test::Workspace;
 using test::ReadFile;
 using test::WriteFile;
-
-const std::string kStopped = "СБОРКА ПРЕРВАНА!";
-const std::string kEventsTail =
-    "\r\n\r\n[Events]\r\nFormat: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text";
-
-struct Phrase {
-    int32_t start, end;
-    std::string text;
-};
-
-std::string Srt(const std::vector<Phrase>& phrases)
-{
-    std::string s;
-    int n = 0;
-    for (const Phrase& p : phrases)
-        s += std::to_string(++n) + "\n" + MsToSrtTime(p.start) + " --> " + MsToSrtTime(p.end) +
-             "\n" + p.text + "\n\n";
-    return s;
-}
-
-std::string Ass(const std::string& title, const std::vector<std::string>& events)
-{
-    std::string s = "[Script Info]\nTitle: " + title +
-                    "\nScriptType: v4.00+\n\n[V4+ Styles]\n"
-                    "Format: Name, Fontname, Fontsize\nStyle: Default,Arial,20\n\n[Events]\n"
-                    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
-    for (const std::string& e : events)
-        s += e + "\n";
-    return s;
-}
-
-// A folder with a scenario BD.tlx open in memory; the build writes into BD/.
-class Workspace {
-public:
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-    std::string Out(const std::string& name = "") const { return dir + "/BD/" + name; }
-    void File(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
-
-    TTeXtruct& Scenario()
-    {
-        if (!project)
-            project = std::make_unique<TTeXtruct>(Path("BD.tlx"));
-        return *project;
-    }
-    void Outputs(const std::vector<std::string>& names) { Scenario().WriteList(keys::ScriptList, names); }
-    void Segments(const std::string& output, const std::vector<std::string>& lines)
-    {
-        Scenario().WriteList(keys::SegmentsPath(output), lines);
-    }
-    void Header(const std::vector<std::string>& lines) { Scenario().WriteLines(keys::SsaHeader, lines); }
-
-    bool Build(bool pureSrt = false) { return BuildScenario(&Scenario(), pureSrt, ui); }
-
-    test::TempDir folder;
-    const std::string dir = folder.Path();
-    std::unique_ptr<TTeXtruct> project;
-    BuildRecorder ui;
-};
 
 class BuildTest : public ::testing::Test {
 protected:
