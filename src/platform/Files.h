@@ -43,6 +43,8 @@ void WriteFileAtomicInPieces(const std::string& path, const std::function<void(c
 
 // The running program's file as the system reports it (/proc/self/exe); empty when it cannot tell.
 std::string RunningProgramFile();
+// The process's working folder, absolute; empty when it cannot be read (a deleted folder).
+std::string WorkingFolder();
 
 bool FileExists(const std::string& path);      // any entry of that name (links followed)
 bool DirectoryExists(const std::string& path);
