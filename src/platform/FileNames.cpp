@@ -1,5 +1,7 @@
 #include "platform/FileNames.h"
 
+#include <algorithm>
+
 namespace tl {
 
 namespace {
@@ -37,5 +39,26 @@ std::string FolderPartOf(std::string_view path)
 }
 
 std::string ExtractFileName(std::string_view name) { return std::string(name.substr(NameStart(name))); }
+
+std::string AbsolutePath(std::string_view path, std::string_view workingFolder)
+{
+    if (path.empty() || path.front() == '/' || workingFolder.empty())
+        return std::string(path);
+    std::string r(workingFolder);
+    for (size_t start = 0;;) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        const bool last = end == path.size();
+        if (!part.empty() && part != ".") {
+            if (r.back() != '/')
+                r += '/';
+            r.append(part);
+        } else if (last && r.back() != '/')
+            r += '/';
+        if (last)
+            return r;
+        start = end + 1;
+    }
+}
 
 } // namespace tl

@@ -16,5 +16,10 @@ std::string ExtractFilePath(std::string_view name);
 std::string FolderPartOf(std::string_view path);
 // Everything after the last "/", "\" or ":".
 std::string ExtractFileName(std::string_view name);
+// A path relative to `workingFolder` as an absolute one: the folder, "/" and `path` without its
+// "." and empty components (a final one leaves the "/" before it, so a folder stays a folder).
+// ".." is kept: after a link it need not lead back. An empty or absolute `path`, or an empty
+// folder, is returned as is.
+std::string AbsolutePath(std::string_view path, std::string_view workingFolder);
 
 } // namespace tl

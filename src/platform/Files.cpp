@@ -204,6 +204,19 @@ bool StatFile(const std::string& path, FileFacts& facts)
     return true;
 }
 
+std::string WorkingFolder()
+{
+    std::string buf(4096, '\0');
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        buf.resize(buf.size() * 2);
+    }
+    buf.resize(std::strlen(buf.c_str()));
+    // A folder outside the process's root comes back as "(unreachable)...", which is no path.
+    return !buf.empty() && buf.front() == '/' ? buf : std::string();
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat st {};

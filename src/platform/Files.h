@@ -46,6 +46,8 @@ void WriteFileAtomicInPieces(const std::string& path, const std::function<void(c
 
 // The running program's file as the system reports it (/proc/self/exe); empty when it cannot tell.
 std::string RunningProgramFile();
+// The process's working folder, absolute; empty when it cannot be read (a deleted folder).
+std::string WorkingFolder();
 
 // What the system tells of a file, links followed: which file it is (two names of one file
 // give the same device and inode) and its kind and size.

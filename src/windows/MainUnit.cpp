@@ -11,6 +11,8 @@
 #include <iostream>
 
 #include "platform/Exceptions.h"
+#include "platform/FileNames.h"
+#include "platform/Files.h"
 #include "scripts/Script.h"
 #include "windows/DeveloperWindow.h"
 #include "windows/MessageWindow.h"
@@ -113,8 +115,13 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
     // disk, and the message shows while the old file stays whole.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
-    // After QApplication has taken its own options out of argv.
-    SetCommandLine(std::vector<std::string>(argv, argv + argc));
+    // After QApplication has taken its own options out of argv. A scenario named relative to
+    // the folder the program was started in is made absolute here, before anything reads it,
+    // so that every reader of the argument finds its folder.
+    std::vector<std::string> args(argv, argv + argc);
+    if (args.size() > 1)
+        args[1] = AbsolutePath(args[1], WorkingFolder());
+    SetCommandLine(std::move(args));
     InitForm2Resources();
     InitForm3Resources();
     InitForm4Resources();

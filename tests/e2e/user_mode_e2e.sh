@@ -3,12 +3,13 @@
 # it: started on a scenario of a scratch copy of examples/, it must build from the keyboard.
 #   user_mode_e2e.sh PROGRAM EXAMPLES_DIR EXPECTED_DIR CASE
 #   CASE: build       Tab Space ("Собрать"): the SSA output, exit status 0
+#         relative    the same, started from inside the rip folder on the scenario's bare name
 #         plain-srt   Tab x4, Space (the plain-SRT box), Shift+Tab x3, Space: SRT output only
 #         failing     a source missing: the program stays, with the build's message open
 # Exit 0 passed, 1 failed, 77 skipped (no X server can be started here). With E2E_KEEP=DIR the
 # output folder is copied there, for a look at what the program wrote.
 set -u
-[ $# -eq 4 ] || { sed -n '2,9p' "$0" >&2; exit 2; }
+[ $# -eq 4 ] || { sed -n '2,10p' "$0" >&2; exit 2; }
 PROGRAM=$(realpath "$1") EXAMPLES=$(realpath "$2") EXPECTED=$(realpath "$3") CASE=$4
 
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -45,12 +46,19 @@ export QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$WORK/xdg" && export XDG_RUNTIME_DIR="$WORK/xdg"
 
 # The program from a copy, so its configuration lands in the scratch folder; the working folder
-# (where the file-type record goes) is the scratch folder too.
+# (where the file-type record goes) is the scratch folder too, or the rip folder when the
+# scenario is named relative to it.
 cp "$PROGRAM" "$WORK/tamberline"
 cp -r "$EXAMPLES" "$WORK/rip"
 [ "$CASE" = failing ] && rm "$WORK/rip/ep01_tv.srt"
-cd "$WORK" || fail "cd"
-setsid "$WORK/tamberline" "$WORK/rip/ep01_bd.tlx" >"$WORK/program.log" 2>&1 &
+if [ "$CASE" = relative ]; then
+  cd "$WORK/rip" || fail "cd"
+  SCENARIO=ep01_bd.tlx
+else
+  cd "$WORK" || fail "cd"
+  SCENARIO="$WORK/rip/ep01_bd.tlx"
+fi
+setsid "$WORK/tamberline" "$SCENARIO" >"$WORK/program.log" 2>&1 &
 APP_PID=$!
 
 # Waits up to $2 seconds for a visible window whose title matches $1.
@@ -69,7 +77,7 @@ sleep 0.7
 
 keys() { xdotool key --delay 150 "$@"; }
 case "$CASE" in
-  build) keys Tab space ;;
+  build|relative) keys Tab space ;;
   plain-srt) keys Tab Tab Tab Tab space shift+Tab shift+Tab shift+Tab space ;;
   failing) keys Tab space ;;
   *) fail "unknown case $CASE" ;;

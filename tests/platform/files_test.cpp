@@ -119,6 +119,16 @@ TEST(Files, RunningProgramFileNamesThisProgram)
     EXPECT_EQ(self.substr(self.rfind('/') + 1), "platform_tests");
 }
 
+TEST(Files, WorkingFolderIsAbsoluteAndEmptyOnceTheFolderIsGone)
+{
+    TempDir dir;
+    fs::create_directory(dir / "cwd");
+    tl::test::ScopedWorkingDir cwd(dir / "cwd");
+    EXPECT_EQ(WorkingFolder(), fs::canonical(dir / "cwd").string());
+    fs::remove(dir / "cwd");
+    EXPECT_EQ(WorkingFolder(), "");
+}
+
 TEST(Files, ReadErrorsAndFolders)
 {
     TempDir dir;

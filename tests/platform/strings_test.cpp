@@ -93,6 +93,31 @@ TEST(FileNames, ExtensionStartsAtLastDotAfterLastDelimiter)
     EXPECT_EQ(ChangeFileExt("a.b.srt", ".ssa"), "a.b.ssa");
 }
 
+TEST(FileNames, RelativePathJoinsTheWorkingFolderAsItStands)
+{
+    struct Case { const char* path; const char* folder; const char* absolute; } cases[] = {
+        {"ep01.tlx", "/home/u/rips", "/home/u/rips/ep01.tlx"},
+        {"./ep01.tlx", "/home/u/rips", "/home/u/rips/ep01.tlx"},
+        {"show/./ep01.tlx", "/home/u", "/home/u/show/ep01.tlx"},
+        {"show//ep01.tlx", "/home/u", "/home/u/show/ep01.tlx"},
+        // After a link ".." need not lead back to the folder it stands in.
+        {"../show/ep01.tlx", "/home/u/link", "/home/u/link/../show/ep01.tlx"},
+        {"a.tlx", "/", "/a.tlx"},
+        // A folder keeps its final "/", so its folder part is itself.
+        {".", "/home/u", "/home/u/"},
+        {"show/.", "/home/u", "/home/u/show/"},
+        {"show/", "/home/u", "/home/u/show/"},
+        // Bytes of any encoding pass through; "\" and ":" are ordinary characters here.
+        {"\xC0:\\b.tlx", "/home/u", "/home/u/\xC0:\\b.tlx"},
+        // As is: absolute, empty, or no working folder to go by.
+        {"/abs/./x/../ep01.tlx", "/home/u", "/abs/./x/../ep01.tlx"},
+        {"", "/home/u", ""},
+        {"./ep01.tlx", "", "./ep01.tlx"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AbsolutePath(c.path, c.folder), c.absolute) << c.path << " in " << c.folder;
+}
+
 TEST(StringList, IndexErrorAndFoldedSearch)
 {
     TStringList l;

@@ -91,6 +91,35 @@ TEST(UserModeEnd, ASuccessfulBuildEndsTheProgramAndLeavesTheBuiltScenarioAlone)
     }
 }
 
+TEST(UserModeEnd, AScenarioNamedRelativeToTheWorkingFolderBuildsAsFromItsFullPath)
+{
+    std::string expected;
+    {
+        test::TempDir dir;
+        const std::string rip = test::CopyExamplesTo(dir / "rip");
+        const DriverRun run = RunDriver("user build", dir.Dir(), "'" + rip + "ep01_bd.tlx'");
+        ASSERT_EQ(run.status, 0) << run.output;
+        expected = test::ReadFile(rip + "ep01_bd/ep01_bd.ssa");
+        ASSERT_FALSE(expected.empty());
+    }
+    // The working folder, below the scratch folder, and the argument as the user typed it.
+    struct Case { const char* from; const char* argument; } cases[] = {
+        {"rip", "ep01_bd.tlx"},
+        {"rip", "./ep01_bd.tlx"},
+        {"", "rip/ep01_bd.tlx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.argument);
+        test::TempDir dir;
+        const std::string rip = test::CopyExamplesTo(dir / "rip");
+        const DriverRun run = RunDriver("user build", dir / c.from, std::string("'") + c.argument + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("message:"), std::string::npos) << run.output;
+        const std::string built = rip + "ep01_bd/ep01_bd.ssa";
+        EXPECT_EQ(std::filesystem::exists(built) ? test::ReadFile(built) : "(not built)", expected);
+    }
+}
+
 TEST(UserModeEnd, ClosingOrMinimisingTheUserWindowEndsTheProgram)
 {
     for (const char* action : {"user close", "user minimise"}) {

@@ -148,7 +148,8 @@ TEST_F(StartUp, TheListedFolderComesFromTheArgumentElseFromTheLastFolder)
     const Case cases[] = {
         {"", rip, "ep01_bd"},
         {rip + "ep01_bd.tlx", rip, "ep01_bd"},
-        // A bare name has no folder part; the last folder is not used for it.
+        // A bare name has no folder part; the last folder is not used for it. (The program
+        // entry has made a typed one absolute before this.)
         {"ep01_bd.tlx", "", "( не выбран )"},
     };
     for (const Case& c : cases) {
