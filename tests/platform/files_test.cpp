@@ -6,6 +6,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/TextFile.h"
 #include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 
@@ -142,8 +143,8 @@ TEST(Files, ReadErrorsAndFolders)
     EXPECT_TRUE(FileExists(dir / "new"));
 }
 
-// Reading refuses at once whatever is no regular file after links: a FIFO would block open()
-// for ever, /dev/zero would never end. Each read runs in a child that an alarm ends, so a
+// Reading refuses at once whatever is no regular file after links, or says it is larger than
+// the read limit: a FIFO would block open() for ever, /dev/zero would never end. Each read runs in a child that an alarm ends, so a
 // hang fails the check instead of stopping the suite.
 TEST(Files, ReadsRegularFilesOnly)
 {
@@ -153,6 +154,9 @@ TEST(Files, ReadsRegularFilesOnly)
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", dir / "zero");
     fs::create_directory(dir / "folder");
+    // Sparse: a size past the read limit costs no disk.
+    tl::test::WriteFile(dir / "huge", "");
+    fs::resize_file(dir / "huge", kMaxReadBytes + 1);
     struct Case {
         const char* name;
         std::string result; // the bytes read, or the message
@@ -163,6 +167,7 @@ TEST(Files, ReadsRegularFilesOnly)
         {"fifo", "Not a regular file"},
         {"zero", "Not a regular file"},
         {"folder", "Is a directory"},
+        {"huge", "File too large"},
         {"missing", "File not found"},
     };
     for (const Case& c : cases) {
