@@ -6,6 +6,11 @@
 # (beside the program file).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Without a graphical session Qt aborts the program as it starts.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no graphical session here (neither DISPLAY nor WAYLAND_DISPLAY is set); scripts/setup.sh builds without starting the program" >&2
+  exit 1
+fi
 scripts/setup.sh
 build=$(realpath "${BUILD_DIR:-build}")
 rm -rf "$build/run"
