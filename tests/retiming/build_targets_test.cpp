@@ -269,7 +269,9 @@ TEST(BuildSourceTest, ASourceWithoutEndIsRefusedWithItsName)
                 }
                 return Outcome(w);
             },
-            60);
+            // A gigabyte read, which takes a while under the sanitizers; a read without end
+            // still fails here instead of stalling the suite.
+            300);
         ASSERT_TRUE(result) << "no child process";
         EXPECT_EQ(*result, kStopped + ": " + w.Path("ep01.ass") + "\n\rСбой при открытии файла: " + c.reason);
         EXPECT_EQ(ListFolder(w.Out()), std::vector<std::string>{});
