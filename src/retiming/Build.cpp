@@ -213,18 +213,11 @@ Source TakeSource(SourceCache& sources, const std::string& path)
     }
 }
 
-// What a build checks before it writes anything, and again at each write for what the first
-// look could only foresee.
-struct OutputChecks {
-    OutputFileClaims claims;
-    const ReadFiles& readFiles;
-};
-
 // One output file: its segments, header choice, sort and save. Nothing is written unless
 // every segment went through.
 void BuildOutput(TTeXtruct& project, const std::string& name, int index, int count,
                  const std::string& outputFolder, const std::string& scenarioFolder,
-                 bool pureSrtOutput, SourceCache& sources, OutputChecks& checks, BuildUi& ui)
+                 bool pureSrtOutput, SourceCache& sources, OutputPlan& plan, BuildUi& ui)
 {
     TStringList segments;
     project.ReadList(keys::SegmentsPath(name), segments);
@@ -273,8 +266,7 @@ void BuildOutput(TTeXtruct& project, const std::string& name, int index, int cou
     if (pureSrtOutput)
         outputHeader.clear();
     const std::string file = ScriptFileName(outputFolder + name, outputHeader);
-    checks.claims.Claim(name, file);
-    checks.readFiles.RefuseOutputOver(file);
+    plan.CheckBeforeWrite(static_cast<size_t>(index), file);
     WriteScriptFile(file, outputHeader, phrases, SortedOrder(phrases));
 }
 
@@ -313,22 +305,15 @@ bool BuildScenario(TTeXtruct* project, bool pureSrtOutput, BuildUi& ui)
             RaiseError("Список выходных SRT пуст!");
         // Two outputs that end in one file are refused before the folder is made, an output
         // over a file the build reads once the folder (which may be a link) is there.
-        const std::vector<std::string> planned =
-            PlannedOutputFiles(*project, names, outputFolder, scenarioFolder, pureSrtOutput);
-        OutputFileClaims plannedClaims;
-        for (int i = 0; i < names.Count(); ++i)
-            plannedClaims.Claim(names[i], planned[static_cast<size_t>(i)]);
+        OutputPlan plan(*project, names, outputFolder, scenarioFolder, pureSrtOutput);
         MakeOutputFolder(outputFolder);
-        const ReadFiles readFiles(*project, names, scenarioFolder);
-        for (const std::string& file : planned)
-            readFiles.RefuseOutputOver(file);
+        plan.RefuseOutputsOverReadFiles();
 
         SourceCache sources(*project, names, scenarioFolder);
-        OutputChecks checks{{}, readFiles};
         for (int i = 0; i < names.Count(); ++i) {
             try {
                 BuildOutput(*project, names[i], i, names.Count(), outputFolder, scenarioFolder,
-                            pureSrtOutput, sources, checks, ui);
+                            pureSrtOutput, sources, plan, ui);
             } catch (const std::bad_alloc&) {
                 // Said in words, with the output it was made for; a source read is named itself.
                 RaiseError("Недостаточно памяти для сборки файла \"" + names[i] + "\"!");
@@ -341,7 +326,7 @@ bool BuildScenario(TTeXtruct* project, bool pureSrtOutput, BuildUi& ui)
         result = false;
         ReportStop("Недостаточно памяти для сборки!", ui);
     } catch (const std::exception& e) {
-        // Out of memory and the like: still stop cleanly with whatever the library says.
+        // Any other failure of the library: still stop cleanly with whatever it says.
         result = false;
         ReportStop(e.what(), ui);
     }

@@ -1,7 +1,5 @@
 #include "retiming/BuildTargets.h"
 
-#include <set>
-
 #include "platform/Exceptions.h"
 #include "platform/StringList.h"
 #include "platform/Strings.h"
@@ -13,23 +11,6 @@
 #include "storage/TeXtruct.h"
 
 namespace tl {
-namespace {
-
-// Whether reading `path` gives a header: an SSA or ASS file does unless it is empty. A file
-// that cannot be read stops the build before its output is written, whatever is guessed here.
-bool SourceGivesHeader(const std::string& path)
-{
-    try {
-        if (FormatOf(path) != ScriptFormat::Ssa)
-            return false;
-    } catch (const Exception&) {
-        return false; // no supported kind: refused when it is loaded
-    }
-    FileFacts facts;
-    return !(StatFile(path, facts) && facts.regular && facts.size == 0);
-}
-
-} // namespace
 
 std::vector<std::string> SegmentSourcePaths(const TTeXtruct& project, const std::string& name,
                                             const std::string& scenarioFolder)
@@ -43,60 +24,74 @@ std::vector<std::string> SegmentSourcePaths(const TTeXtruct& project, const std:
     return paths;
 }
 
-std::vector<std::string> PlannedOutputFiles(const TTeXtruct& project, const TStringList& names,
-                                            const std::string& outputFolder, const std::string& scenarioFolder,
-                                            bool pureSrtOutput)
+OutputPlan::OutputPlan(const TTeXtruct& project, const TStringList& names, const std::string& outputFolder,
+                       const std::string& scenarioFolder, bool pureSrtOutput)
+    : entries_(names.Items())
 {
+    // Files not there now (a missing source) are no file to keep; their load fails later.
+    const auto look = [this](const std::string& path, bool scenario) {
+        FileFacts facts;
+        if (!reads_.count(path) && StatFile(path, facts))
+            reads_.emplace(path, ReadFile{facts, scenario});
+    };
+    look(project.FileName(), true);
     const bool scenarioHeader = !project.ReadText(keys::SsaHeader).empty();
-    std::vector<std::string> files;
-    for (const std::string& name : names.Items()) {
-        bool ssa = false;
-        if (!pureSrtOutput) {
-            ssa = scenarioHeader;
-            for (const std::string& source : SegmentSourcePaths(project, name, scenarioFolder)) {
-                if (ssa)
-                    break;
-                ssa = SourceGivesHeader(source);
-            }
+    for (const std::string& name : entries_) {
+        bool header = !pureSrtOutput && scenarioHeader;
+        for (const std::string& source : SegmentSourcePaths(project, name, scenarioFolder)) {
+            look(source, false);
+            header = header || (!pureSrtOutput && GivesHeader(source));
         }
-        files.push_back(ScriptFileName(outputFolder + name, ssa ? "SSA" : ""));
+        files_.push_back(ScriptFileNameWithHeader(outputFolder + name, header));
+        Claim(name, files_.back());
     }
-    return files;
 }
 
-void OutputFileClaims::Claim(const std::string& entry, const std::string& file)
+// Whether reading `source` gives a header: an SSA or ASS file does unless it is empty. A file
+// that cannot be read stops the build before its output is written, whatever is guessed here.
+bool OutputPlan::GivesHeader(const std::string& source) const
 {
-    const auto [it, added] = entries_.emplace(UpperCaseAscii(file), entry);
+    try {
+        if (FormatOf(source) != ScriptFormat::Ssa)
+            return false;
+    } catch (const Exception&) {
+        return false; // no supported kind: refused when it is loaded
+    }
+    const auto it = reads_.find(source);
+    return !(it != reads_.end() && it->second.facts.regular && it->second.facts.size == 0);
+}
+
+void OutputPlan::Claim(const std::string& entry, const std::string& file)
+{
+    const auto [it, added] = claims_.emplace(UpperCaseAscii(file), entry);
     if (!added)
         RaiseError("Выходные файлы \"" + it->second + "\" и \"" + entry + "\" попадают в один и тот же файл \"" +
                    file + "\"!");
 }
 
-ReadFiles::ReadFiles(const TTeXtruct& project, const TStringList& names, const std::string& scenarioFolder)
-{
-    const auto add = [this](const std::string& path, bool scenario) {
-        FileFacts facts;
-        if (StatFile(path, facts))
-            files_.push_back({path, facts, scenario});
-    };
-    add(project.FileName(), true);
-    std::set<std::string> sources;
-    for (const std::string& name : names.Items())
-        for (std::string& path : SegmentSourcePaths(project, name, scenarioFolder))
-            sources.insert(std::move(path));
-    for (const std::string& path : sources)
-        add(path, false);
-}
-
-void ReadFiles::RefuseOutputOver(const std::string& outputFile) const
+void OutputPlan::RefuseOverReadFile(const std::string& file) const
 {
     FileFacts output;
-    if (!StatFile(outputFile, output))
+    if (!StatFile(file, output))
         return;
-    for (const ReadFile& file : files_)
-        if (file.facts.SameFileAs(output))
-            RaiseError("Выходной файл \"" + outputFile + "\" заменил бы " +
-                       (file.scenario ? "файл сценария" : "исходный файл") + " \"" + file.path + "\"!");
+    for (const auto& [path, read] : reads_)
+        if (read.facts.SameFileAs(output))
+            RaiseError("Выходной файл \"" + file + "\" заменил бы " +
+                       (read.scenario ? "файл сценария" : "исходный файл") + " \"" + path + "\"!");
+}
+
+void OutputPlan::RefuseOutputsOverReadFiles() const
+{
+    for (const std::string& file : files_)
+        RefuseOverReadFile(file);
+}
+
+void OutputPlan::CheckBeforeWrite(size_t index, const std::string& file)
+{
+    if (file == files_[index])
+        return;
+    Claim(entries_[index], file);
+    RefuseOverReadFile(file);
 }
 
 } // namespace tl

@@ -357,7 +357,12 @@ std::string FormatSsaFile(std::string_view header, const TStringList& lines)
 
 std::string ScriptFileName(std::string_view fileName, std::string_view header)
 {
-    return ChangeFileExt(fileName, header.empty() ? ".srt" : ".ssa");
+    return ScriptFileNameWithHeader(fileName, !header.empty());
+}
+
+std::string ScriptFileNameWithHeader(std::string_view fileName, bool hasHeader)
+{
+    return ChangeFileExt(fileName, hasHeader ? ".ssa" : ".srt");
 }
 
 void WriteScriptFile(const std::string& path, std::string_view header, const TStringList& lines)

@@ -28,6 +28,8 @@ std::string FormatSsaFile(std::string_view header, const TStringList& lines);
 // The name a script of this header is saved under: the extension .srt when it is empty,
 // .ssa when not.
 std::string ScriptFileName(std::string_view fileName, std::string_view header);
+// The same where only whether there will be a header is known.
+std::string ScriptFileNameWithHeader(std::string_view fileName, bool hasHeader);
 // Replaces the file `path` atomically by that text (SRT when `header` is empty, SSA with it),
 // written in large pieces as it is made. A link at `path` is itself replaced by the file; what
 // it points at is left untouched. EInOutError with the system's text on failure.

@@ -64,6 +64,15 @@ public:
     void Header(const std::vector<std::string>& lines) { Scenario().WriteLines(keys::SsaHeader, lines); }
 
     bool Build(bool pureSrt = false) { return BuildScenario(&Scenario(), pureSrt, ui); }
+    // What a build tells the user ("caption: text"), or "built" when it went through.
+    std::string Outcome(bool pureSrt = false)
+    {
+        if (Build(pureSrt))
+            return "built";
+        if (ui.messages.size() != 1)
+            return std::to_string(ui.messages.size()) + " messages";
+        return ui.messages[0].first + ": " + ui.messages[0].second;
+    }
 
     TempDir folder;
     const std::string dir = folder.Path();

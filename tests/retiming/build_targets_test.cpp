@@ -2,13 +2,12 @@
 // unpacked archive or a second build can bring: outputs that would be one file, an output over
 // a source, two builds at once, a source without end.
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -30,16 +29,6 @@ using test::Workspace;
 namespace fs = std::filesystem;
 
 const std::string kSource = Srt({{1000, 2000, "One"}, {3000, 4000, "Two"}});
-
-// What the user is told, or "built" when the build went through.
-std::string Outcome(Workspace& w, bool pureSrt = false)
-{
-    if (w.Build(pureSrt))
-        return "built";
-    if (w.ui.messages.size() != 1)
-        return std::to_string(w.ui.messages.size()) + " messages";
-    return w.ui.messages[0].first + ": " + w.ui.messages[0].second;
-}
 
 // Each case starts from a folder with the scenario BD.tlx and the source a.srt, then lists its
 // outputs. Nothing may be written: no output folder is made where there was none, and the
@@ -134,7 +123,7 @@ TEST(BuildTargetsTest, OutputsThatWouldMeetOrReplaceAReadFileAreRefusedBeforeAny
         const std::string scenario = ReadFile(w.Scenario().FileName());
         const std::vector<std::string> before = ListFolder(w.dir);
 
-        EXPECT_EQ(Outcome(w), c.message(w));
+        EXPECT_EQ(w.Outcome(), c.message(w));
         EXPECT_EQ(ListFolder(w.dir), before);
         EXPECT_EQ(ReadFile(w.Path("a.srt")), kSource);
         EXPECT_EQ(ReadFile(w.Scenario().FileName()), scenario);
@@ -153,7 +142,7 @@ TEST(BuildTargetsTest, OutputsOfOneStemThatEndInTwoFilesAreBuilt)
     w.Outputs({"x.srt", "x.txt"});
     w.Segments("x.srt", {MakeSegmentLine(0, 10000, 0, 1, "a.srt")});
     w.Segments("x.txt", {MakeSegmentLine(0, 10000, 0, 1, "s.ass")});
-    EXPECT_EQ(Outcome(w), "built");
+    EXPECT_EQ(w.Outcome(), "built");
     EXPECT_EQ(ListFolder(w.Out()), (std::vector<std::string>{"x.srt", "x.ssa"}));
 }
 
@@ -171,36 +160,24 @@ TEST(BuildTargetsTest, TwoBuildsStartedTogetherBothGoThrough)
     for (int round = 0; round < 300; ++round) {
         fs::remove_all(w.Out());
         int go[2];
-        int told[2];
         ASSERT_EQ(::pipe(go), 0);
-        ASSERT_EQ(::pipe(told), 0);
-        pid_t children[2];
-        for (pid_t& child : children) {
-            child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(go[1]);
-                ::close(told[0]);
-                ::alarm(test::kHangAlarmSeconds);
-                char c;
-                (void)!::read(go[0], &c, 1); // returns when the parent closes its end
-                const std::string outcome = Outcome(w);
-                if (outcome != "built")
-                    (void)!::write(told[1], outcome.data(), outcome.size());
-                ::_exit(0);
-            }
-        }
+        const auto build = [&]() -> std::string {
+            ::close(go[1]);
+            char c;
+            (void)!::read(go[0], &c, 1); // returns when the parent closes its end
+            const std::string outcome = w.Outcome();
+            return outcome == "built" ? "" : outcome;
+        };
+        const test::Child children[] = {test::StartChild(build, test::kHangAlarmSeconds),
+                                        test::StartChild(build, test::kHangAlarmSeconds)};
         ::close(go[0]);
-        ::close(told[1]);
         ::close(go[1]); // both start
-        for (const pid_t child : children)
-            ::waitpid(child, nullptr, 0);
-        char buffer[512];
-        const ssize_t n = ::read(told[0], buffer, sizeof buffer);
-        ::close(told[0]);
-        if (n > 0) {
-            ++failed;
-            failure.assign(buffer, static_cast<size_t>(n));
+        for (const test::Child& child : children) {
+            const auto result = test::FinishChild(child);
+            if (!result || !result->empty()) {
+                ++failed;
+                failure = result.value_or("no child process");
+            }
         }
     }
     EXPECT_EQ(failed, 0) << failure;
@@ -267,7 +244,7 @@ TEST(BuildSourceTest, ASourceWithoutEndIsRefusedWithItsName)
                     if (::setrlimit(RLIMIT_AS, &space) != 0)
                         return "no address-space limit could be set";
                 }
-                return Outcome(w);
+                return w.Outcome();
             },
             // A gigabyte read, which takes a while under the sanitizers; a read without end
             // still fails here instead of stalling the suite.

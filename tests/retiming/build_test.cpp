@@ -333,15 +333,7 @@ TEST(BuildSourceTest, NoRegularFileIsRefusedAtOnce)
         c.make(w.Path("ep01.srt"));
         w.Outputs({"A.srt"});
         w.Segments("A.srt", {MakeSegmentLine(0, 10000, 0, 1, "a.srt"), MakeSegmentLine(0, 10000, 0, 1, "ep01.srt")});
-        const auto result = test::RunInChild(
-            [&]() -> std::string {
-                if (w.Build())
-                    return "the build went through";
-                if (w.ui.messages.size() != 1)
-                    return std::to_string(w.ui.messages.size()) + " messages";
-                return w.ui.messages[0].first + ": " + w.ui.messages[0].second;
-            },
-            test::kHangAlarmSeconds);
+        const auto result = test::RunInChild([&] { return w.Outcome(); }, test::kHangAlarmSeconds);
         ASSERT_TRUE(result) << "no child process";
         EXPECT_EQ(*result, kStopped + ": " + w.Path("ep01.srt") + "\n\rСбой при открытии файла: Not a regular file");
         EXPECT_EQ(ListFolder(w.Out()), std::vector<std::string>{});

@@ -19,21 +19,27 @@ namespace tl::test {
 // How long a check that must not block may take before its child is ended.
 inline constexpr unsigned kHangAlarmSeconds = 3;
 
-// Runs `body` in a forked child and returns what it returned, handed back through a pipe. With
-// `alarmSeconds` above 0 the child is ended by SIGALRM after that long; a child that did not
-// return normally gives a text saying how it ended. GoogleTest assertions inside the body are
-// lost in the child, so it must not use them: it returns "" or what failed. nullopt when no
-// child could be started.
-inline std::optional<std::string> RunInChild(const std::function<std::string()>& body, unsigned alarmSeconds = 0)
+// A child started by StartChild: its process and the pipe its result comes back through.
+struct Child {
+    pid_t pid = -1;
+    int result = -1;
+    unsigned alarmSeconds = 0;
+};
+
+// Starts `body` in a forked child, which hands back what `body` returned through a pipe. With
+// `alarmSeconds` above 0 the child is ended by SIGALRM after that long. GoogleTest assertions
+// inside the body are lost in the child, so it must not use them: it returns "" or what failed.
+// A pid of -1 when no child could be started.
+inline Child StartChild(const std::function<std::string()>& body, unsigned alarmSeconds = 0)
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return std::nullopt;
+        return {};
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
-        return std::nullopt;
+        return {};
     }
     if (pid == 0) {
         close(fds[0]);
@@ -60,18 +66,33 @@ inline std::optional<std::string> RunInChild(const std::function<std::string()>&
         _exit(0);
     }
     close(fds[1]);
+    return {pid, fds[0], alarmSeconds};
+}
+
+// Waits for a started child and returns what its body returned; a child that did not return
+// normally gives a text saying how it ended. nullopt when the child was never started.
+inline std::optional<std::string> FinishChild(const Child& child)
+{
+    if (child.pid < 0)
+        return std::nullopt;
     std::string result;
     char buffer[512];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = read(child.result, buffer, sizeof buffer)) > 0;)
         result.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
+    close(child.result);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(child.pid, &status, 0);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-        return "the check did not finish within " + std::to_string(alarmSeconds) + " s";
+        return "the check did not finish within " + std::to_string(child.alarmSeconds) + " s";
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "the check did not finish normally";
     return result;
+}
+
+// Runs `body` in a forked child (StartChild) and returns what it returned (FinishChild).
+inline std::optional<std::string> RunInChild(const std::function<std::string()>& body, unsigned alarmSeconds = 0)
+{
+    return FinishChild(StartChild(body, alarmSeconds));
 }
 
 } // namespace tl::test

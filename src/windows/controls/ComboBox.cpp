@@ -132,5 +132,4 @@ void TComboBox::Clear()
     lineEdit()->clear();
 }
 
-
 } // namespace tl
