@@ -18,7 +18,8 @@ class EXMLReadError : public Exception { using Exception::Exception; };
 class TRegistryStore {
 public:
     // Reads `fileName`; a missing file is an empty store. EFOpenError when the file exists
-    // but cannot be opened for reading and writing; EXMLReadError when it is malformed.
+    // but cannot be opened for reading and writing, or does not fit in memory; EXMLReadError
+    // when it is malformed.
     explicit TRegistryStore(std::string fileName);
     // A store read from `text` that Flush would write to `fileName`.
     TRegistryStore(std::string fileName, std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <set>
 
 #include "files/RegistryStore.h"
@@ -187,6 +188,9 @@ void ReadRegistryXml(pugi::xml_document& doc, std::string_view text, const std::
                                pugi::parse_cdata | pugi::parse_eol | pugi::parse_wconv_attribute |
                                pugi::parse_ws_pcdata;
         const pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
+        // Memory that ran out says nothing of the file: the caller names it as one it cannot open.
+        if (res.status == pugi::status_out_of_memory)
+            throw std::bad_alloc();
         if (!res)
             throw ReadFault{res.offset, res.description()};
         CheckDocument(doc, text);

@@ -45,7 +45,8 @@ std::string JoinIniLines(const std::vector<std::string>& lines);
 class TMemIniFile {
 public:
     // Reads and parses an existing file, or creates a missing one empty at once; either way the
-    // store starts unchanged. EFOpenError / EFCreateError when that fails.
+    // store starts unchanged. EFOpenError / EFCreateError when that fails; EFOpenError too for a
+    // file whose reading runs out of memory.
     explicit TMemIniFile(std::string fileName);
     virtual ~TMemIniFile() = default;
     TMemIniFile(const TMemIniFile&) = default;

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "files/FileTypeRegistration.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "support/AddressSpace.h"
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 
@@ -277,6 +280,57 @@ TEST(RegisterProjectFileType, StoreThatIsNoPlainFileIsNotOpened)
                   "Unable to open file \"" + store + "\"")
             << store;
     }
+}
+
+// A store file that does not fit in memory (another program's keys by the hundred thousand on a
+// machine short of room) is refused as one that cannot be opened, naming it, and is left as it
+// was. The start runs in a child under an address-space limit: too small for the file's text,
+// and room for the text but not for its tree.
+TEST(RegisterProjectFileType, StoreThatDoesNotFitInMemoryIsNotOpened)
+{
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    TempDir d;
+    const std::string store = d / "reg.xml";
+    std::string old = FirstStartTree(kProgram);
+    std::string others = "  <Key Name=\"HKEY_CURRENT_USER\">\n";
+    for (int i = 0; i < 300'000; ++i)
+        others += "    <Key Name=\"k" + std::to_string(1'000'000 + i) + "\"/>\n"; // 8 MB
+    others += "  </Key>\n";
+    old.insert(old.find("</XMLReg>"), others);
+    WriteFile(store, old);
+    struct Case {
+        const char* name;
+        uint64_t room; // address space the child may take beyond what it holds
+    };
+    const Case cases[] = {
+        {"no room for the text", uint64_t{4} << 20},
+        {"no room for the tree", uint64_t{40} << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = test::RunInChild([&]() -> std::string {
+            if (!test::LimitAddressSpace(c.room))
+                return "no address-space limit could be set";
+            try {
+                RegisterProjectFileTypeIn(store, kProgram);
+                return "opened";
+            } catch (const EFOpenError& e) {
+                return e.Message();
+            }
+        });
+        ASSERT_TRUE(result) << "no child process";
+        EXPECT_EQ(*result, "Unable to open file \"" + store + "\"");
+    }
+    EXPECT_EQ(ReadFile(store), old);
+    // With room enough the same file is read and found to hold the command already.
+    const auto opened = test::RunInChild([&]() -> std::string {
+        if (!test::LimitAddressSpace(uint64_t{1} << 30))
+            return "no address-space limit could be set";
+        return RegisterProjectFileTypeIn(store, kProgram) ? "found" : "written";
+    });
+    ASSERT_TRUE(opened) << "no child process";
+    EXPECT_EQ(*opened, "found");
 }
 
 TEST(RegisterProjectFileType, StoreFileWithoutReadOrWriteRightIsNotOpened)

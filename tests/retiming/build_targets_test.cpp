@@ -1,7 +1,6 @@
 // Where a build's outputs go and what it reads, at the edges a hand-edited scenario, an
 // unpacked archive or a second build can bring: outputs that would be one file, an output over
 // a source, two builds at once, a source without end.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "BuildWorkspace.h"
 #include "platform/TextFile.h"
 #include "retiming/SegmentLine.h"
+#include "support/AddressSpace.h"
 #include "support/ChildProcess.h"
 
 namespace tl {
@@ -185,27 +185,6 @@ TEST(BuildTargetsTest, TwoBuildsStartedTogetherBothGoThrough)
                                         "2\n00:00:03,000 --> 00:00:04,000\nTwo\n");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-// Bytes of address space this process holds now.
-uint64_t AddressSpaceInUse()
-{
-    std::ifstream statm("/proc/self/statm");
-    uint64_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-}
-
 // A source linked to a regular file that never ends is read up to the limit and refused with
 // the loader's message naming it; where memory runs out first, the message names it too, in
 // words. Each build runs in a child under an address-space limit that the old read without end
@@ -226,7 +205,7 @@ TEST(BuildSourceTest, ASourceWithoutEndIsRefusedWithItsName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The sanitizer's shadow memory takes terabytes of address space: no limit can be set.
-        if (kAddressSanitizer && c.room < kMaxReadBytes * 2) {
+        if (test::kAddressSanitizer && c.room < kMaxReadBytes * 2) {
             std::cout << "[ SKIPPED  ] " << c.name << ": no address-space limit under AddressSanitizer\n";
             continue;
         }
@@ -238,12 +217,8 @@ TEST(BuildSourceTest, ASourceWithoutEndIsRefusedWithItsName)
         w.Segments("A.srt", {MakeSegmentLine(0, 10000, 0, 1, "a.srt"), MakeSegmentLine(0, 10000, 0, 1, "ep01.ass")});
         const auto result = test::RunInChild(
             [&]() -> std::string {
-                if (!kAddressSanitizer) {
-                    const rlim_t limit = AddressSpaceInUse() + c.room;
-                    const struct rlimit space = {limit, limit};
-                    if (::setrlimit(RLIMIT_AS, &space) != 0)
-                        return "no address-space limit could be set";
-                }
+                if (!test::kAddressSanitizer && !test::LimitAddressSpace(c.room))
+                    return "no address-space limit could be set";
                 return w.Outcome();
             },
             // A gigabyte read, which takes a while under the sanitizers; a read without end

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/Exceptions.h"
 #include "storage/Keys.h"
 #include "storage/TeXtruct.h"
+#include "support/AddressSpace.h"
 #include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 #include "support/Unprivileged.h"
@@ -318,6 +320,56 @@ TEST(StoreFailure, NoRegularFileIsRefusedWithoutWaiting)
     ASSERT_EQ(lstat((dir / "pipe.tlx").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "zero.tlx"));
+}
+
+// A store whose file does not fit in memory, as a scenario of millions of keys on a machine
+// short of room, is refused as one that cannot be opened, naming the file, and is left as it
+// was. The store opens in a child under an address-space limit: too small for the file's text,
+// and room for the text but not for its parse.
+TEST(StoreFailure, AFileThatDoesNotFitInMemoryCannotBeOpened)
+{
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    TempDir dir;
+    const std::string path = dir / "huge.tlx";
+    std::string text = "[Rip]\n";
+    for (int i = 0; i < 1'500'000; ++i)
+        text += "k" + std::to_string(1'000'000 + i) + "=1\n"; // 15 MB, 1.5 million keys
+    WriteFile(path, text);
+    struct Case {
+        const char* name;
+        uint64_t room; // address space the child may take beyond what it holds
+    };
+    const Case cases[] = {
+        {"no room for the text", uint64_t{8} << 20},
+        {"no room for the parse", uint64_t{64} << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = test::RunInChild([&]() -> std::string {
+            if (!test::LimitAddressSpace(c.room))
+                return "no address-space limit could be set";
+            try {
+                TTeXtruct store(path);
+                return "opened";
+            } catch (const EFOpenError& e) {
+                return e.Message();
+            }
+        });
+        ASSERT_TRUE(result) << "no child process";
+        EXPECT_EQ(*result, "Unable to open file \"" + path + "\"");
+    }
+    EXPECT_EQ(ReadFile(path), text);
+    EXPECT_EQ(ListFolder(dir.Path()), Items{"huge.tlx"});
+    // With room enough the same file opens: the limits above are what made it fail.
+    const auto opened = test::RunInChild([&]() -> std::string {
+        if (!test::LimitAddressSpace(uint64_t{1} << 30))
+            return "no address-space limit could be set";
+        TTeXtruct store(path);
+        return store.ReadStr("Rip/k2499999");
+    });
+    ASSERT_TRUE(opened) << "no child process";
+    EXPECT_EQ(*opened, "1");
 }
 
 TEST(StoreFailure, DirectoryAsFileNameCannotBeOpened)
