@@ -6,9 +6,11 @@
 # (beside the program file).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Without a graphical session Qt aborts the program as it starts.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "run.sh: no graphical session here (neither DISPLAY nor WAYLAND_DISPLAY is set); scripts/setup.sh builds without starting the program" >&2
+# The program runs on an X server (Qt's xcb platform: a Wayland desktop runs it through its X
+# server, which sets DISPLAY). Without one Qt aborts it as it starts, so nothing is built or
+# removed first.
+if [ -z "${DISPLAY:-}" ]; then
+  echo "run.sh: no X server here (DISPLAY is not set); scripts/setup.sh builds without starting the program" >&2
   exit 1
 fi
 scripts/setup.sh
@@ -17,4 +19,6 @@ rm -rf "$build/run"
 mkdir -p "$build/run"
 cp -r examples "$build/run/examples"
 cd "$build/run"
+# On the X server, also where the session says Wayland (Qt would look for its Wayland plugin).
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
 exec "$build/src/windows/tamberline" "$build/run/examples/ep01_bd.tlx"

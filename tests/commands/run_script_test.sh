@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# scripts/run.sh, the README's command that starts the program: where there is no X server it
+# stops with one line and exit status 1 before anything is built or removed; where there is one
+# it builds, starts from a fresh copy of the examples and asks Qt for its X11 platform.
+#   run_script_test.sh SOURCE_DIR
+# Every command the set-up calls (package queries and installs, cmake) is replaced by one that
+# only notes its call, and the program by one that notes how it was started, so nothing is
+# built or shown.
+set -u
+[ $# -eq 1 ] || { sed -n '2,9p' "$0" >&2; exit 2; }
+SOURCE=$(realpath "$1")
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tamberline-run.XXXXXX") && WORK=$(realpath "$WORK") || fail "mktemp"
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/shims"
+for tool in cmake dpkg-query apt-get sudo localedef; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\n' "$tool" "$WORK" >"$WORK/shims/$tool"
+  chmod +x "$WORK/shims/$tool"
+done
+
+run() { # run NAME ENV-ASSIGNMENTS...: run.sh in a build folder of its own, DISPLAY and
+        # WAYLAND_DISPLAY only as given; leaves $build and $status
+  build="$WORK/build-$1"; shift
+  mkdir -p "$build/run" "$build/src/windows" && echo kept >"$build/run/earlier-output"
+  printf '#!/bin/sh\necho "$PWD|$QT_QPA_PLATFORM|$*" >"%s/started"\n' "$build" >"$build/src/windows/tamberline"
+  chmod +x "$build/src/windows/tamberline"
+  : >"$WORK/calls"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" PATH="$WORK/shims:$PATH" BUILD_DIR="$build" \
+    "$SOURCE/scripts/run.sh" >"$WORK/out" 2>"$WORK/err" </dev/null
+  status=$?
+}
+
+no_x() { # no_x NAME ENV-ASSIGNMENTS...
+  local name=$1
+  run "$@"
+  [ "$status" -eq 1 ] || fail "$name: exit status $status, not 1"
+  [ ! -s "$WORK/out" ] || fail "$name: printed on stdout: $(cat "$WORK/out")"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$name: not one line on stderr: $(cat "$WORK/err")"
+  grep -q 'DISPLAY' "$WORK/err" || fail "$name: the line does not name DISPLAY: $(cat "$WORK/err")"
+  [ ! -s "$WORK/calls" ] || fail "$name: the set-up ran: $(cat "$WORK/calls")"
+  [ "$(cat "$build/run/earlier-output" 2>/dev/null)" = kept ] || fail "$name: build/run was touched"
+  [ ! -e "$build/started" ] || fail "$name: the program was started"
+  echo "ok: $name"
+}
+
+no_x wayland-only WAYLAND_DISPLAY=wayland-0
+no_x empty-display DISPLAY=
+no_x empty-display-and-wayland DISPLAY= WAYLAND_DISPLAY=wayland-0
+no_x neither
+
+# An X server beside a Wayland session, as a Wayland desktop has it.
+run with-x DISPLAY=:99 WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland
+[ "$status" -eq 0 ] || fail "with-x: exit status $status: $(cat "$WORK/err")"
+grep -q '^cmake --build' "$WORK/calls" || fail "with-x: nothing was built: $(cat "$WORK/calls")"
+[ ! -e "$build/run/earlier-output" ] || fail "with-x: the run folder was not made anew"
+[ -f "$build/run/examples/ep01_bd.tlx" ] || fail "with-x: no fresh copy of the examples"
+expected="$build/run|xcb|$build/run/examples/ep01_bd.tlx"
+[ "$(cat "$build/started" 2>/dev/null)" = "$expected" ] ||
+  fail "with-x: started as '$(cat "$build/started" 2>/dev/null)', not '$expected'"
+echo "ok: with-x"
