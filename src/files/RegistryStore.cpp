@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <new>
 
 #include "files/RegistryBytes.h"
 #include "files/RegistryXmlNames.h"
@@ -60,14 +59,7 @@ TRegistryStore::TRegistryStore(std::string fileName) : fileName_(std::move(fileN
     // that would never end) without waiting.
     if (::faccessat(AT_FDCWD, fileName_.c_str(), W_OK, AT_EACCESS) != 0)
         throw FileOpenError(fileName_);
-    // A file whose text or parse does not fit in memory is one that cannot be opened.
-    try {
-        Load(ReadFileBytes(fileName_));
-    } catch (const EInOutError&) {
-        throw FileOpenError(fileName_);
-    } catch (const std::bad_alloc&) {
-        throw FileOpenError(fileName_);
-    }
+    ParseWholeFile(fileName_, [this](std::string_view text) { Load(text); });
 }
 
 TRegistryStore::TRegistryStore(std::string fileName, std::string_view text) : fileName_(std::move(fileName))

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,16 +76,31 @@ std::string ReadFileBytes(const std::string& path)
     FileChunks file(path);
     std::string data(file.Size(), '\0');
     size_t filled = 0;
-    for (;;) {
-        if (filled == data.size())
-            data.resize(data.size() + (1 << 16));   // the file may have grown since
+    while (filled < data.size()) {
         const size_t n = file.Read(data.data() + filled, data.size() - filled);
-        if (n == 0)
-            break;
+        if (n == 0) {
+            data.resize(filled); // it shrank since its size was told
+            return data;
+        }
         filled += n;
     }
-    data.resize(filled);
+    // The file may have grown since: what comes after is appended as it comes, so a file of its
+    // told size is read into its text without growing it (and holding it twice) to find its end.
+    char more[1 << 16];
+    for (size_t n; (n = file.Read(more, sizeof more)) > 0;)
+        data.append(more, n);
     return data;
+}
+
+void ParseWholeFile(const std::string& fileName, const std::function<void(std::string_view text)>& parse)
+{
+    try {
+        parse(ReadFileBytes(fileName));
+    } catch (const EInOutError&) {
+        throw FileOpenError(fileName);
+    } catch (const std::bad_alloc&) {
+        throw FileOpenError(fileName);
+    }
 }
 
 namespace {

@@ -20,6 +20,10 @@ inline constexpr const char* kOutOfMemoryText = "Out of memory";
 // Reads a whole file; EInOutError with OsErrorText on failure, and with kNotRegularFileText
 // when `path` (after links) is not a regular file.
 std::string ReadFileBytes(const std::string& path);
+// Reads the whole file `fileName` and hands its bytes to `parse`, as a store opens its file: a
+// file that cannot be read, or whose text or parse does not fit in memory, raises EFOpenError
+// naming it. The file is only read. Other exceptions of `parse` pass as they are.
+void ParseWholeFile(const std::string& fileName, const std::function<void(std::string_view text)>& parse);
 
 // What the atomic writer does when `path` is a symbolic link.
 enum class LinkRule {

@@ -6,8 +6,6 @@
 #include "platform/Strings.h"
 #include "platform/Utf8.h"
 
-#include <new>
-
 namespace tl {
 
 namespace {
@@ -106,16 +104,8 @@ std::string JoinIniLines(const std::vector<std::string>& lines)
 
 TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName))
 {
-    // A file whose text or parse does not fit in memory is one that cannot be opened, named as
-    // any other; the file is only read here, so it keeps its bytes.
     if (FileExists(fileName_)) {
-        try {
-            sections_ = ParseIniText(ReadFileBytes(fileName_));
-        } catch (const EInOutError&) {
-            throw FileOpenError(fileName_);
-        } catch (const std::bad_alloc&) {
-            throw FileOpenError(fileName_);
-        }
+        ParseWholeFile(fileName_, [this](std::string_view text) { sections_ = ParseIniText(text); });
     } else {
         try {
             WriteFileAtomic(fileName_, {}, LinkRule::FollowLink);

@@ -8,12 +8,9 @@
 set -u
 [ $# -eq 1 ] || { sed -n '2,8p' "$0" >&2; exit 2; }
 SOURCE=$(realpath "$1")
-fail() { echo "FAILED: $*" >&2; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tamberline-fuzz.XXXXXX") && WORK=$(realpath "$WORK") || fail "mktemp"
-trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$WORK/shims" "$WORK/build/fuzz"
-printf '#!/bin/sh\necho "cmake $*" >>"%s/calls"\n' "$WORK" >"$WORK/shims/cmake"
+. "$(dirname "$0")/scratch.sh"
+shims cmake
+mkdir -p "$WORK/build/fuzz"
 # target NAME STATUS: prints ten numbered lines; a failing one saves its input first, as
 # libFuzzer does under -artifact_prefix, and names it.
 target() {
@@ -32,7 +29,7 @@ SCRIPT
 target fuzz_a_passes 0
 target fuzz_b_fails 1
 target fuzz_c_after 0
-chmod +x "$WORK/shims/cmake" "$WORK/build/fuzz/"*
+chmod +x "$WORK/build/fuzz/"*
 
 env PATH="$WORK/shims:$PATH" BUILD_DIR="$WORK/build" FUZZ_SECONDS=1 "$SOURCE/scripts/fuzz.sh" >"$WORK/out" 2>&1
 status=$?

@@ -9,15 +9,8 @@
 set -u
 [ $# -eq 1 ] || { sed -n '2,9p' "$0" >&2; exit 2; }
 SOURCE=$(realpath "$1")
-fail() { echo "FAILED: $*" >&2; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tamberline-run.XXXXXX") && WORK=$(realpath "$WORK") || fail "mktemp"
-trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$WORK/shims"
-for tool in cmake dpkg-query apt-get sudo localedef; do
-  printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\n' "$tool" "$WORK" >"$WORK/shims/$tool"
-  chmod +x "$WORK/shims/$tool"
-done
+. "$(dirname "$0")/scratch.sh"
+shims cmake dpkg-query apt-get sudo localedef
 
 run() { # run NAME ENV-ASSIGNMENTS...: run.sh in a build folder of its own, DISPLAY and
         # WAYLAND_DISPLAY only as given; leaves $build and $status

@@ -12,7 +12,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "support/AddressSpace.h"
-#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 
@@ -309,9 +308,7 @@ TEST(RegisterProjectFileType, StoreThatDoesNotFitInMemoryIsNotOpened)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = test::RunInChild([&]() -> std::string {
-            if (!test::LimitAddressSpace(c.room))
-                return "no address-space limit could be set";
+        const auto result = test::RunWithRoom(c.room, [&]() -> std::string {
             try {
                 RegisterProjectFileTypeIn(store, kProgram);
                 return "opened";
@@ -324,9 +321,7 @@ TEST(RegisterProjectFileType, StoreThatDoesNotFitInMemoryIsNotOpened)
     }
     EXPECT_EQ(ReadFile(store), old);
     // With room enough the same file is read and found to hold the command already.
-    const auto opened = test::RunInChild([&]() -> std::string {
-        if (!test::LimitAddressSpace(uint64_t{1} << 30))
-            return "no address-space limit could be set";
+    const auto opened = test::RunWithRoom(uint64_t{1} << 30, [&]() -> std::string {
         return RegisterProjectFileTypeIn(store, kProgram) ? "found" : "written";
     });
     ASSERT_TRUE(opened) << "no child process";

@@ -144,8 +144,8 @@ TEST(Files, ReadErrorsAndFolders)
 }
 
 // Reading refuses at once whatever is no regular file after links, or says it is larger than
-// the read limit: a FIFO would block open() for ever, /dev/zero would never end. Each read runs in a child that an alarm ends, so a
-// hang fails the check instead of stopping the suite.
+// the read limit: a FIFO would block open() for ever, /dev/zero would never end. Each read runs
+// in a child that an alarm ends, so a hang fails the check instead of stopping the suite.
 TEST(Files, ReadsRegularFilesOnly)
 {
     TempDir dir;

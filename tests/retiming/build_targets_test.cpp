@@ -215,12 +215,8 @@ TEST(BuildSourceTest, ASourceWithoutEndIsRefusedWithItsName)
         fs::create_symlink("/proc/self/pagemap", w.Path("ep01.ass"));
         w.Outputs({"A.srt"});
         w.Segments("A.srt", {MakeSegmentLine(0, 10000, 0, 1, "a.srt"), MakeSegmentLine(0, 10000, 0, 1, "ep01.ass")});
-        const auto result = test::RunInChild(
-            [&]() -> std::string {
-                if (!test::kAddressSanitizer && !test::LimitAddressSpace(c.room))
-                    return "no address-space limit could be set";
-                return w.Outcome();
-            },
+        const auto result = test::RunWithRoom(
+            c.room, [&] { return w.Outcome(); },
             // A gigabyte read, which takes a while under the sanitizers; a read without end
             // still fails here instead of stalling the suite.
             300);

@@ -346,9 +346,7 @@ TEST(StoreFailure, AFileThatDoesNotFitInMemoryCannotBeOpened)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = test::RunInChild([&]() -> std::string {
-            if (!test::LimitAddressSpace(c.room))
-                return "no address-space limit could be set";
+        const auto result = test::RunWithRoom(c.room, [&]() -> std::string {
             try {
                 TTeXtruct store(path);
                 return "opened";
@@ -362,9 +360,7 @@ TEST(StoreFailure, AFileThatDoesNotFitInMemoryCannotBeOpened)
     EXPECT_EQ(ReadFile(path), text);
     EXPECT_EQ(ListFolder(dir.Path()), Items{"huge.tlx"});
     // With room enough the same file opens: the limits above are what made it fail.
-    const auto opened = test::RunInChild([&]() -> std::string {
-        if (!test::LimitAddressSpace(uint64_t{1} << 30))
-            return "no address-space limit could be set";
+    const auto opened = test::RunWithRoom(uint64_t{1} << 30, [&]() -> std::string {
         TTeXtruct store(path);
         return store.ReadStr("Rip/k2499999");
     });

@@ -1,12 +1,17 @@
 #pragma once
-// Running out of memory on purpose: a limit on the address space a check's child process may
-// take beyond what it holds already, so that a large read or parse fails there as it would on a
-// machine without room.
+// Running out of memory on purpose: a check in a child process whose address space is limited
+// to what it holds already and a given room, so that a large read or parse fails there as it
+// would on a machine without room.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "support/ChildProcess.h"
 
 namespace tl::test {
 
@@ -32,13 +37,22 @@ inline uint64_t AddressSpaceInUse()
     return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Lets this process take at most `room` bytes of address space beyond what it holds now. Meant
-// for a child process (RunInChild): the limit cannot be raised again. False when it failed.
-inline bool LimitAddressSpace(uint64_t room)
+// Runs `body` in a child process (RunInChild) that may take at most `room` bytes of address
+// space beyond what it holds as it starts; under AddressSanitizer it runs without a limit.
+inline std::optional<std::string> RunWithRoom(uint64_t room, const std::function<std::string()>& body,
+                                              unsigned alarmSeconds = 0)
 {
-    const rlim_t limit = AddressSpaceInUse() + room;
-    const struct rlimit space = {limit, limit};
-    return ::setrlimit(RLIMIT_AS, &space) == 0;
+    return RunInChild(
+        [&]() -> std::string {
+            if (!kAddressSanitizer) {
+                const rlim_t limit = AddressSpaceInUse() + room;
+                const struct rlimit space = {limit, limit};
+                if (::setrlimit(RLIMIT_AS, &space) != 0)
+                    return "no address-space limit could be set";
+            }
+            return body();
+        },
+        alarmSeconds);
 }
 
 } // namespace tl::test
