@@ -1,14 +1,20 @@
 // The segment commands on the real developer window, with real scripts loaded: the segment
 // list and the scenario file after each command, and what each refusal leaves alone.
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "QtEnvironment.h"
 #include "ScenarioWorld.h"
+#include "retiming/SegmentLine.h"
+#include "storage/Keys.h"
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
@@ -246,6 +252,80 @@ TEST_F(SegmentCommands, EveryValueFaultIsShownAndChangesNeitherTheListNorTheFile
         EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
         EXPECT_EQ(Scenario(), before);
     }
+}
+
+// ---- Source names the stored list cannot hold ----
+
+// The segment list is stored joined by "/", one text line: a source name with a "/" or a line
+// break would leave the file holding other segments than the window shows. Both names here
+// even load, as files of a subfolder and of the scenario's folder.
+TEST_F(SegmentCommands, EverySegmentCommandRefusesASourceNameTheFileCannotHold)
+{
+    std::filesystem::create_directory(world / "tv");
+    Put("tv/x.srt", kSource);
+    Put("ep\n01.srt", kSource);
+    QLineEdit* chooser = form->ComboBox1->lineEdit();
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+    } names[] = {
+        {"tv/x.srt", [chooser] { chooser->clear(); QTest::keyClicks(chooser, "tv/x.srt"); }},
+        {"ep\n01.srt",
+         [chooser] {
+             QApplication::clipboard()->setText("ep\n01.srt");
+             chooser->clear();
+             QTest::keySequence(chooser, QKeySequence::Paste);
+         }},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } commands[] = {
+        {"from marks", [&] { Mark(form->CheckListBox2, {0}); Click(form->Button3); }},
+        // Refused before the clamp message, which would promise a segment.
+        {"from marks, clamped",
+         [&] { Mark(form->CheckListBox2, {1}); Mark(form->RefSubCheckBox, {2}); Click(form->Button3); }},
+        {"the disabled marks command", [&] { Mark(form->CheckListBox2, {0}); form->Button4Click(nullptr); }},
+        {"from values",
+         [&] { TypeValues("00:00:05,000", "00:00:06,000", "+00:00:01,000", "1"); Click(form->Button7); }},
+        {"from highlights",
+         [&] { Highlight(form->CheckListBox2, {0}); Highlight(form->RefSubCheckBox, {1}); Click(form->Button8); }},
+    };
+    const std::string before = Scenario();
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.name);
+        name.enter();
+        ASSERT_EQ(form->ComboBox1->Text(), name.name);
+        ASSERT_EQ(form->CheckListBox2->Count(), 4);
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command.what);
+            Message seen;
+            CloseMessagesInto(seen);
+            command.run();
+            test::Pump();
+            closer.reset();
+            EXPECT_EQ(seen.count, 1);
+            EXPECT_EQ(seen.caption, "Ась?..");
+            EXPECT_EQ(seen.lines, std::vector<std::string>{"Исходник - это файл из папки сценария: укажи "
+                                                           "его имя без папки и без переводов строки."});
+            EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, kSegB}));
+            EXPECT_EQ(Scenario(), before);
+            Click(form->Button1);
+            Click(form->Button2);
+        }
+    }
+    // A change keeps the source of the line it rewrites, so the chooser's text does not matter.
+    Highlight(form->CheckListBox2, {0});
+    Highlight(form->RefSubCheckBox, {1});
+    Click(form->Button9);
+    const std::vector<std::string> shown = form->ListBox2->Items();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(SegmentSource(shown[0]), "src.srt");
+    std::vector<std::string> onDisk;
+    OnDisk(world / "s.tlx").ReadList(keys::SegmentsPath("out.srt"), onDisk);
+    EXPECT_EQ(onDisk, shown);
+    OpenScenario(world / "s.tlx");
+    EXPECT_EQ(form->ListBox2->Items(), shown);
 }
 
 // ---- Deletion ----
