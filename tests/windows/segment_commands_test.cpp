@@ -345,6 +345,56 @@ TEST_F(SegmentCommands, DeleteRemovesTheSelectedRowAndStoresTheList)
     EXPECT_EQ(Scenario(), ScenarioText({kSegB}, 0));
 }
 
+// Whichever row the list shows selected after a delete is the segment the edits, the highlight
+// and the stored SelectedSeg show, so a change by values rewrites that segment with its own.
+TEST_F(SegmentCommands, AfterDeleteTheRowShownSelectedIsTheSegmentTheWindowShows)
+{
+    // Each covers its own rows: the source rows and the reference rows it highlights.
+    const struct {
+        std::string line;
+        std::vector<int> source, reference;
+    } segs[] = {
+        {Seg("00:00:00,000..00:00:02,000, +00:00:01,000, x1.00000", "src.srt"), {0}, {0}},
+        {Seg("00:00:04,000..00:00:06,000, +00:00:00,000, x1.00000", "src.srt"), {1}, {1}},
+        {Seg("00:00:06,000..00:00:30,000, +00:00:06,000, x1.00000", "src.srt"), {2, 3}, {2}},
+    };
+    Project.reset(); // dropped unwritten: the file put next is the one opened
+    form->ProjectOpen(Put("s.tlx", ScenarioText({segs[0].line, segs[1].line, segs[2].line}, 1)));
+    ASSERT_EQ(Highlighted(form->CheckListBox2), segs[1].source);
+
+    const auto expectShownSelected = [&](std::vector<std::string> left) {
+        EXPECT_EQ(form->ListBox2->Items(), left);
+        const int row = form->ListBox2->ItemIndex();
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(form->ListBox2->selectedItems().size(), 1);
+        EXPECT_TRUE(form->ListBox2->Selected(row));
+        const std::string line = form->ListBox2->Item(row);
+        EXPECT_EQ(Edits(), (std::vector<std::string>{line.substr(0, 12), line.substr(14, 12), line.substr(28, 13),
+                                                     line.substr(44, 7)}));
+        for (const auto& seg : segs)
+            if (seg.line == line) {
+                EXPECT_EQ(Highlighted(form->CheckListBox2), seg.source);
+                EXPECT_EQ(Highlighted(form->RefSubCheckBox), seg.reference);
+            }
+        // The delete stores the whole scenario, the selected row's index with it.
+        EXPECT_EQ(Scenario(), ScenarioText(left, row));
+        // A change by values now rewrites the shown segment with its own values.
+        Click(form->Button5);
+        EXPECT_EQ(form->ListBox2->Items(), left);
+    };
+
+    Click(form->Button6); // the middle row
+    expectShownSelected({segs[0].line, segs[2].line});
+    form->ListBox2->SetItemIndex(1);
+    Click(form->Button6); // the last row
+    expectShownSelected({segs[0].line});
+
+    Click(form->Button6); // the only row
+    EXPECT_EQ(form->ListBox2->ItemIndex(), -1);
+    EXPECT_TRUE(form->ListBox2->selectedItems().isEmpty());
+    EXPECT_EQ(Scenario(), ScenarioText({}, 0));
+}
+
 TEST_F(SegmentCommands, DeletingTheLastRowStoresAnEmptyListAndABuildStopsAtIt)
 {
     for (int i = 0; i < 2; ++i) {
