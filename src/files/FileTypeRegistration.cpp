@@ -32,7 +32,6 @@ bool RegisterProjectFileTypeIn(const std::string& storeFile, const std::string& 
     reg.WriteInteger("BrowserFlags", 8);
     reg.WriteString("", kDescription);
 
-    // Only "/" ends a folder of a Linux program path; a ":" or "\" in a folder name is ordinary.
     reg.OpenKey("\\TamberlineProject\\DefaultIcon", true);
     reg.WriteString("", FolderPartOf(programPath) + "tamberline.ico,0");
 

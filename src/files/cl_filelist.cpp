@@ -39,7 +39,7 @@ TFileList TFileList::CreateMulti(const std::vector<std::string>& masks)
 
 void TFileList::AddMask(std::string_view mask)
 {
-    const std::string folderPart = ExtractFilePath(mask);
+    const std::string folderPart = FolderPartOf(mask);
     for (TSearchEntry& e : ScanFolder(mask, faAnyFile)) {
         TFileRecord rec;
         rec.Time = e.Time;

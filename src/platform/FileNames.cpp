@@ -5,17 +5,19 @@
 namespace tl {
 
 namespace {
-// Position after the last folder delimiter, 0 when there is none.
-size_t NameStart(std::string_view name)
+// Position after the last "/", 0 when there is none.
+size_t NameStart(std::string_view path)
 {
-    const size_t p = name.find_last_of("/\\:");
-    return p == std::string_view::npos ? 0 : p + 1;
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
+// The extension's own rule: a "." before the last "/", "\" or ":" starts none.
 size_t ExtStart(std::string_view name)
 {
     const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot < NameStart(name))
+    const size_t delimiter = name.find_last_of("/\\:");
+    if (dot == std::string_view::npos || (delimiter != std::string_view::npos && dot < delimiter))
         return name.size();
     return dot;
 }
@@ -30,15 +32,9 @@ std::string ChangeFileExt(std::string_view name, std::string_view ext)
     return r;
 }
 
-std::string ExtractFilePath(std::string_view name) { return std::string(name.substr(0, NameStart(name))); }
+std::string FolderPartOf(std::string_view path) { return std::string(path.substr(0, NameStart(path))); }
 
-std::string FolderPartOf(std::string_view path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
-
-std::string ExtractFileName(std::string_view name) { return std::string(name.substr(NameStart(name))); }
+std::string NamePartOf(std::string_view path) { return std::string(path.substr(NameStart(path))); }
 
 std::string AbsolutePath(std::string_view path, std::string_view workingFolder)
 {

@@ -33,10 +33,6 @@ constexpr const char* kStoppedCaption = "СБОРКА ПРЕРВАНА!";
 constexpr const char* kEventsFormat =
     "Format: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text";
 
-// On Linux only "/" ends a folder: a ":" or "\" in a folder name must not cut the scenario's
-// path in the wrong place.
-std::string ScenarioFolder(const std::string& scenario) { return FolderPartOf(scenario); }
-
 // The scenario's path without its extension (the last "." of the file name part), plus "/".
 std::string OutputFolder(const std::string& scenario)
 {
@@ -297,7 +293,7 @@ bool BuildScenario(TTeXtruct* project, bool pureSrtOutput, BuildUi& ui)
     ui.ShowProgress();
 
     const std::string outputFolder = OutputFolder(project->FileName());
-    const std::string scenarioFolder = ScenarioFolder(project->FileName());
+    const std::string scenarioFolder = FolderPartOf(project->FileName());
     try {
         TStringList names;
         project->ReadList(keys::ScriptList, names);

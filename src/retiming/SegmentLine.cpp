@@ -29,6 +29,14 @@ std::string Assemble(std::string_view t1, std::string_view t2, std::string_view 
 
 } // namespace
 
+bool IsStorableSegmentSource(std::string_view source)
+{
+    for (const char c : source)
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return true;
+}
+
 std::string SegmentTemplateLine(std::string_view source)
 {
     std::string line(kSegmentTemplate);

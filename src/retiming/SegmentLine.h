@@ -24,6 +24,11 @@ inline constexpr size_t kSegmentSourceColumn = 59;
 // The largest scale a segment may have, compared as a double: the double nearest to 9.9999.
 inline constexpr double kMaxSegmentScale = 9.9999;
 
+// Whether a segment made with this source name survives the scenario file: the segment list is
+// stored joined by "/" as one text line, so a "/" or any byte below 0x20 (a line break) in the
+// name would split or cut the stored segment. The empty name is storable.
+bool IsStorableSegmentSource(std::string_view source);
+
 // The template line followed by the source name.
 std::string SegmentTemplateLine(std::string_view source);
 

@@ -13,18 +13,16 @@ constexpr long double kWideLimit = 4611686018427387904.0L; // 2^62
 
 bool InWideRange(long double v) { return v >= -kWideLimit && v <= kWideLimit; } // false for NaN
 
+} // namespace
+
 double ToDouble(long double v)
 {
-    // A converted value beyond the double range becomes an infinity explicitly; the plain
-    // conversion would be undefined there.
     if (v > DBL_MAX)
         return std::numeric_limits<double>::infinity();
     if (v < -DBL_MAX)
         return -std::numeric_limits<double>::infinity();
     return static_cast<double>(v);
 }
-
-} // namespace
 
 SegmentMapping MappingOf(int32_t t1, int32_t t2, int32_t shift, long double scale)
 {

@@ -5,6 +5,10 @@
 
 namespace tl {
 
+// A converted scale as a double: beyond the double range an infinity, explicitly, where the
+// plain conversion would be undefined ("1e400" reads as a long double but fits no double).
+double ToDouble(long double v);
+
 // A segment as the build applies it: the scale is held as a double, as the build converts it.
 struct SegmentMapping {
     int32_t t1 = 0;

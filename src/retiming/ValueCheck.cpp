@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "platform/Strings.h"
 #include "retiming/SegmentLine.h"
+#include "retiming/SegmentMapping.h"
 #include "scripts/TimeText.h"
 
 namespace tl {
@@ -70,7 +71,7 @@ ValueCheckResult CheckSegmentValues(std::string_view t1, std::string_view t2,
         r.message = Joined(scale, kBadFloat);
         return r;
     }
-    r.scale = static_cast<double>(value);
+    r.scale = ToDouble(value);
     if (r.scale < 0 || r.scale > kMaxSegmentScale) {
         r.fault = ValueFault::ScaleRange;
         r.message = std::string(kScaleRange);

@@ -13,7 +13,6 @@ void InitConfig(std::string_view programFile)
 {
     const std::string program = programFile.empty() ? RunningProgramFile() : std::string(programFile);
     FreeStore(Cfg);
-    // Only "/" ends a folder of a Linux program path; a ":" or "\" in a folder name is ordinary.
     AppDir = FolderPartOf(program);
     Cfg = std::make_unique<TTeXtruct>(AppDir + std::string(keys::ConfigFileName));
 }

@@ -38,7 +38,7 @@ void TForm1::ComboBox1Change(TObject*)
     SrcScript.reset();
     if (!Project)
         return;
-    const std::string path = ExtractFilePath(Project->FileName()) + ComboBox1->Text();
+    const std::string path = FolderPartOf(Project->FileName()) + ComboBox1->Text();
     if (!IsFile(path))
         return;
     try {
@@ -71,7 +71,7 @@ void TForm1::LoadReferenceEngSubClick(TObject*)
     OpenDialogRefSub.InitialDir = Cfg->ReadStr(keys::LastSrtDir);
     if (!OpenDialogRefSub.Execute())
         return;
-    Cfg->WriteStr(keys::LastSrtDir, ExtractFilePath(OpenDialogRefSub.FileName));
+    Cfg->WriteStr(keys::LastSrtDir, FolderPartOf(OpenDialogRefSub.FileName));
     LoadRefSub(OpenDialogRefSub.FileName);
 }
 

@@ -63,7 +63,7 @@ void TForm1::ProjectOpen(const std::string& FileName)
         Panel1->hide();
         throw;
     }
-    SetCaption(ExtractFileName(FileName) + " - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
+    SetCaption(NamePartOf(FileName) + " - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
     if (!Project->ReadStr(keys::Rips).empty()) {
         ShowMessageWindow(kOldFormatCaption, kOldFormatText);
         // The loop ends once the running command returns; the window is still filled.
@@ -80,12 +80,12 @@ void TForm1::ProjectOpen(const std::string& FileName)
 void TForm1::RefillProjectForms()
 {
     Panel1->show();
-    const std::string folder = ExtractFilePath(Project->FileName());
+    const std::string folder = FolderPartOf(Project->FileName());
     const TFileList files = TFileList::CreateMulti({folder + "*.srt", folder + "*.ssa", folder + "*.ass"});
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(files.Count()));
     for (int i = files.Count() - 1; i >= 0; --i)
-        names.push_back(ExtractFileName(files.GetFullName(i)));
+        names.push_back(NamePartOf(files.GetFullName(i)));
     CheckListBox1->SetItems(names);
     RefillRipForms();
 }

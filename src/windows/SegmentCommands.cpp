@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "retiming/SegmentFromMarks.h"
 #include "retiming/SegmentLine.h"
+#include "retiming/SegmentMapping.h"
 #include "retiming/ValueCheck.h"
 #include "scripts/Script.h"
 #include "windows/MainUnit.h"
@@ -19,10 +20,22 @@ namespace {
 constexpr const char* kWhatCaption = "Ась?..";
 constexpr const char* kNoSegmentToChange = "Куда их применять, сегмент-то не выбран...";
 constexpr const char* kNoSegmentToDelete = "Выбери сначала сегмент, кудасай.";
+constexpr const char* kUnstorableSource =
+    "Исходник - это файл из папки сценария: укажи его имя без папки и без переводов строки.";
 
 void Message(std::string_view caption, std::string_view text)
 {
     ShowMessageWindow(std::string(caption), std::string(text));
+}
+
+// A name the stored segment list cannot hold is refused with its message: the window would
+// show one segment while the file held broken ones.
+bool SourceRefused(std::string_view source)
+{
+    if (IsStorableSegmentSource(source))
+        return false;
+    Message(kWhatCaption, kUnstorableSource);
+    return true;
 }
 
 PhraseTimes PhraseAt(const TScript& script, int index)
@@ -102,14 +115,18 @@ void TForm1::Button3Click(TObject*)
     if (reference.count == 2)
         r2 = PhraseAt(*RefScript, reference.second);
     const MarkedSegment seg = SegmentFromMarks(source.count, s1, s2, reference.count, r1, r2);
+    // Before a clamp message, which would promise a segment.
+    if (SourceRefused(ComboBox1->Text()))
+        return;
 
     if (seg.limit != ScaleLimit::Within) {
         const LimitMessage message = ScaleLimitMessage(seg.limit);
         Message(message.caption, message.text);
         if (seg.limit == ScaleLimit::Refused)
             return;
-        // Other commands ran during the wait; a failed opening may have left no scenario.
-        if (!Project)
+        // Other commands ran during the wait; a failed opening may have left no scenario, and
+        // the chooser may have been retyped.
+        if (!Project || SourceRefused(ComboBox1->Text()))
             return;
     }
     const std::string line = MakeSegmentLine(seg.t1, seg.t2, seg.shift, seg.scale, ComboBox1->Text());
@@ -140,8 +157,10 @@ void TForm1::Button5Click(TObject*)
         return;
     }
     const std::string old = ListBox2->Item(selected);
+    if (SourceRefused(SegmentSource(old)))
+        return;
     // The check has passed on this text, so it converts; the line prints the double it holds.
-    const double scale = static_cast<double>(StrToFloat(ScEdit->Text()));
+    const double scale = ToDouble(StrToFloat(ScEdit->Text()));
     const std::string line = MakeSegmentLineFromTexts(T1Edit->Text(), T2Edit->Text(), ShEdit->Text(),
                                                       scale, SegmentSource(old));
     ListBox2->Put(selected, line);
@@ -162,7 +181,8 @@ void TForm1::Button6Click(TObject*)
 
 void TForm1::Button7Click(TObject*)
 {
-    if (!ValuesValid())
+    // Before the template line is added, so a refusal leaves the list as it was.
+    if (!ValuesValid() || SourceRefused(ComboBox1->Text()))
         return;
     const std::string t1 = T1Edit->Text();
     const std::string t2 = T2Edit->Text();

@@ -19,12 +19,8 @@
 namespace tl {
 namespace {
 
-// A file's name without its folder and its last extension. The folder ends at the last "/"
-// only: on Linux a ":" or "\" belongs to the name, and cutting there would name another file.
-std::string ScenarioName(std::string_view path)
-{
-    return ChangeFileExt(path.substr(FolderPartOf(path).size()), "");
-}
+// A file's name without its folder and its last extension.
+std::string ScenarioName(std::string_view path) { return ChangeFileExt(NamePartOf(path), ""); }
 
 } // namespace
 

@@ -257,6 +257,16 @@ TEST(FileListScan, OverlappingMasksListAnEntryOncePerMask)
     EXPECT_FALSE(none.SortedByName());
 }
 
+TEST(FileListScan, AColonOrBackslashInTheMaskIsPartOfTheNameNotOfTheFolder)
+{
+    TempDir d;
+    MakeFile(d, "Re:Zero - 01.srt", 10);
+    MakeFile(d, "back\\slash.srt", 20);
+    const TFileList list = TFileList::CreateMulti({d.Dir() + "Re:*.srt", d.Dir() + "back\\*"});
+    const std::vector<std::string> expected = {d / "Re:Zero - 01.srt", d / "back\\slash.srt"};
+    EXPECT_EQ(FullNames(list), expected);
+}
+
 TEST(FileListScan, FolderThatCannotBeReadGivesAnEmptyList)
 {
     TempDir d;
@@ -338,7 +348,8 @@ TEST(DirectoryTree, SubEntryPathsEndInBackslashAndListNothingBelowTheTop)
 
     const TDirectory& b = top.SubDirs.GetDirectory(1);
     ASSERT_EQ(b.Files.Count(), 1);
-    EXPECT_EQ(b.Files.GetFullName(0), d.Dir() + "b.dir\\b.dir\\x.y");
+    // The mask's folder ends at its last "/", so the entry found is named by its own path.
+    EXPECT_EQ(b.Files.GetFullName(0), d.Dir() + "b.dir\\x.y");
     ASSERT_EQ(b.SubDirs.Count(), 1);
     EXPECT_EQ(b.SubDirs.Get(0), d.Dir() + "b.dir\\b.dir\\x.y\\");
     EXPECT_EQ(b.SubDirs.GetDirectory(0).SubDirs.Count(), 0);

@@ -69,25 +69,28 @@ TEST(ReplaceAll, LeftToRightWithoutRescanning)
     EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
 }
 
-TEST(FileNames, ExtensionStartsAtLastDotAfterLastDelimiter)
+TEST(FileNames, FolderAndNameMeetAtTheLastSlashAndTheExtensionAlsoStopsAtBackslashAndColon)
 {
     struct Case { const char* name; const char* ext; const char* path; const char* file; } cases[] = {
         {"subs/ep01.srt", ".srt", "subs/", "ep01.srt"},
         {"a.b/c", "", "a.b/", "c"},
         {"x.tar.gz", ".gz", "", "x.tar.gz"},
-        {"dir\\f.ass", ".ass", "dir\\", "f.ass"},
-        {"c:name", "", "c:", "name"},
+        {"dir\\f.ass", ".ass", "", "dir\\f.ass"},
+        {"c:name", "", "", "c:name"},
         {"noext", "", "", "noext"},
         {"/abs/.hidden", ".hidden", "/abs/", ".hidden"},
+        {"/home/u/Ep: 1\\x/a.tlx", ".tlx", "/home/u/Ep: 1\\x/", "a.tlx"},
+        {"/s/Re:Zero - 01.srt", ".srt", "/s/", "Re:Zero - 01.srt"},
+        {"/s/a.b:c", "", "/s/", "a.b:c"},
+        {"/s/a.b\\c", "", "/s/", "a.b\\c"},
+        {"/s/folder/", "", "/s/folder/", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExtractFileExt(c.name), c.ext) << c.name;
-        EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
-        EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
+        EXPECT_EQ(FolderPartOf(c.name), c.path) << c.name;
+        EXPECT_EQ(NamePartOf(c.name), c.file) << c.name;
+        EXPECT_EQ(FolderPartOf(c.name) + NamePartOf(c.name), c.name) << c.name;
     }
-    // The OS's own folder part ends at "/" alone.
-    EXPECT_EQ(FolderPartOf("/home/u/Ep: 1\\x/a.tlx"), "/home/u/Ep: 1\\x/");
-    EXPECT_EQ(FolderPartOf("a.tlx"), "");
     EXPECT_EQ(ChangeFileExt("out/a.srt", ".ssa"), "out/a.ssa");
     EXPECT_EQ(ChangeFileExt("out.d/a", ".srt"), "out.d/a.srt");
     EXPECT_EQ(ChangeFileExt("a.b.srt", ".ssa"), "a.b.ssa");

@@ -133,6 +133,33 @@ TEST(SegmentLineTest, SourceNameIsTakenWholeFromByte59)
     EXPECT_EQ(SegmentSource(kSegmentTemplate.substr(0, 40)), "");
 }
 
+TEST(SegmentLineTest, ASourceNameIsStorableWithoutSlashAndBytesBelow0x20)
+{
+    const struct {
+        std::string name;
+        bool storable;
+    } cases[] = {
+        {"ep01.srt", true},
+        {"", true},
+        {" blanks  and ,  " + kIz + ": inside ", true},
+        {"Re:Zero - 01.srt", true},
+        {"back\\slash.srt", true},
+        {"\xD1\xE5\xF0\xE8\xFF.srt", true}, // cp1251 bytes
+        {"\x7F.srt", true},
+        {"tv/ep01.srt", false},
+        {"/abs.srt", false},
+        {"ep01.srt/", false},
+        {"ep\n01.srt", false},
+        {"ep\r\n01.srt", false},
+        {"ep01.srt\n", false},
+        {"ep\t01.srt", false},
+        {std::string("ep\0.srt", 6), false},
+        {"\x1F.srt", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsStorableSegmentSource(c.name), c.storable) << c.name;
+}
+
 TEST(SegmentLineTest, UnreadableFieldsRaiseTheConversionError)
 {
     const std::string good = MakeSegmentLine(60000, 120000, -2500, 1.04271L, "a.srt");

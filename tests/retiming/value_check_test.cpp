@@ -84,6 +84,9 @@ TEST(CheckSegmentValuesTest, TheFirstFaultInTheFixedOrderIsReported)
         {"scale -0.5", t, t, "+00:00:00,000", "-0.5", ValueFault::ScaleRange, kRange, "+00:00:00,000"},
         {"scale 9.99991", t, t, "+00:00:00,000", "9.99991", ValueFault::ScaleRange, kRange, "+00:00:00,000"},
         {"scale 10", t, t, "+00:00:00,000", "10", ValueFault::ScaleRange, kRange, "+00:00:00,000"},
+        // Beyond the double range: read as a long double, held as an infinity.
+        {"scale 1e400", t, t, "+00:00:00,000", "1e400", ValueFault::ScaleRange, kRange, "+00:00:00,000"},
+        {"scale -1e400", t, t, "+00:00:00,000", "-1e400", ValueFault::ScaleRange, kRange, "+00:00:00,000"},
         {"comma scale, message untrimmed", t, t, "+00:00:00,000", " 1,5", ValueFault::ScaleFormat,
          " 1,5" + kBadFloat, "+00:00:00,000"},
         {"the window's first scale text", t, t, "+00:00:00,000", "x1.00000", ValueFault::ScaleFormat,
@@ -125,6 +128,8 @@ TEST(CheckSegmentValuesTest, ScaleIsHeldAsTheDoubleOfItsText)
     const double negativeZero = CheckSegmentValues(t, t, "+00:00:00,000", "-0").scale;
     EXPECT_EQ(negativeZero, 0.0);
     EXPECT_TRUE(std::signbit(negativeZero)); // the line maker must drop this sign
+    EXPECT_EQ(CheckSegmentValues(t, t, "+00:00:00,000", "1e400").scale, HUGE_VAL);
+    EXPECT_EQ(CheckSegmentValues(t, t, "+00:00:00,000", "-1e400").scale, -HUGE_VAL);
 }
 
 } // namespace

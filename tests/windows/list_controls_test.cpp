@@ -83,6 +83,30 @@ TEST(ListBox, AUserClickRunsTheHandlerWithUserTrueAndReplacingItemsRunsNone)
     EXPECT_EQ(log.calls.size(), 1u);
 }
 
+// Qt moves the selection off a deleted selected row; the row it moves to is a selection made
+// from code, and runs the handler as one. Deleting another row leaves the selected item.
+TEST(ListBox, DeletingTheSelectedRowRunsTheHandlerForTheRowShownSelectedAfterwards)
+{
+    SelectionLog log;
+    auto list = MakeList(log);
+    list->Add("four");
+    list->SetItemIndex(1);
+    log.calls.clear();
+    list->Delete(3);
+    list->Delete(0);
+    EXPECT_TRUE(log.calls.empty());
+    ASSERT_EQ(list->ItemIndex(), 0);
+    ASSERT_EQ(list->Item(0), "two");
+
+    list->Delete(0);
+    ASSERT_GE(list->ItemIndex(), 0);
+    EXPECT_TRUE(list->Selected(list->ItemIndex()));
+    list->Delete(list->ItemIndex());
+    const std::vector<std::pair<int, bool>> expected{{0, false}, {-1, false}};
+    EXPECT_EQ(log.calls, expected);
+    EXPECT_EQ(list->Count(), 0);
+}
+
 TEST(ListBox, ItemsAreBytesAndTheirSearchFoldsAsciiLettersOnly)
 {
     App();

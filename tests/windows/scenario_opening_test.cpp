@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "ScenarioWorld.h"
+#include "scripts/Script.h"
 #include "storage/Keys.h"
 #include "support/Unprivileged.h"
 #include "windows/controls/Guard.h"
@@ -305,6 +306,48 @@ TEST_F(ScenarioOpening, PrepareOpensTheLastScenarioOnlyWhenItExists)
     ASSERT_NE(Project, nullptr);
     EXPECT_EQ(Project->FileName(), chosen);
     EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), chosen);
+}
+
+// On Linux ":" and "\\" are bytes of a name: every folder part ends at the last "/".
+TEST_F(ScenarioOpening, NamesWithAColonOrABackslashAreTakenWhole)
+{
+    const std::string one = "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n";
+    const std::string two = one + "2\n00:00:03,000 --> 00:00:04,000\nTwo\n";
+    SetMTime(Put("Re:Zero - 01.srt", one), 2000);
+    SetMTime(Put("back\\slash.srt", two), 1000);
+    const std::string path =
+        Put("Re:Zero 01.tlx", "[Root]\nCurrentDestFile=out.srt\nSelectedSourcesList=back\\slash.srt\n"
+                              "[Rip]\nScript List=out.srt\n[out.srt]\nActiveSource=Re:Zero - 01.srt\n");
+    OpenScenario(path);
+
+    EXPECT_EQ(form->Caption(), "Re:Zero 01.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
+    EXPECT_EQ(form->CheckListBox1->Items(), (std::vector<std::string>{"Re:Zero - 01.srt", "back\\slash.srt"}));
+    EXPECT_TRUE(form->CheckListBox1->Checked(1));
+    // The stored active source is loaded from the scenario's own folder.
+    ASSERT_NE(SrcScript, nullptr);
+    EXPECT_EQ(SrcScript->FFileName, world / "Re:Zero - 01.srt");
+    EXPECT_EQ(form->CheckListBox2->Count(), 1);
+
+    const int entry = form->ComboBox1->IndexOf("back\\slash.srt");
+    ASSERT_GE(entry, 0);
+    form->ComboBox1->SetItemIndex(entry);
+    form->ComboBox1Change(nullptr);
+    ASSERT_NE(SrcScript, nullptr);
+    EXPECT_EQ(SrcScript->FFileName, world / "back\\slash.srt");
+    EXPECT_EQ(form->CheckListBox2->Count(), 2);
+    EXPECT_EQ(Project->ReadStr(keys::ActiveSourcePath("out.srt")), "back\\slash.srt");
+
+    // The reference's folder is stored whole, and the next dialog starts in it.
+    std::filesystem::create_directory(world / "refs: 1\\tv");
+    const std::string reference = Put("refs: 1\\tv/Re:Zero.srt", one);
+    FileDialogHook::SetNextAnswer(reference);
+    form->LoadReferenceEngSub->click();
+    EXPECT_EQ(form->RefSubCheckBox->Count(), 1);
+    Cfg->Flush();
+    EXPECT_EQ(ConfigOnDisk().ReadStr(keys::LastSrtDir), world / "refs: 1\\tv/");
+    FileDialogHook::SetNextAnswer(std::nullopt);
+    form->LoadReferenceEngSub->click();
+    EXPECT_EQ(FileDialogHook::LastShown().initialDir, world / "refs: 1\\tv/");
 }
 
 TEST_F(ScenarioOpening, SelectingAnOutputFileMakesItTheCurrentOne)

@@ -1,14 +1,20 @@
 // The segment commands on the real developer window, with real scripts loaded: the segment
 // list and the scenario file after each command, and what each refusal leaves alone.
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "QtEnvironment.h"
 #include "ScenarioWorld.h"
+#include "retiming/SegmentLine.h"
+#include "storage/Keys.h"
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
@@ -248,6 +254,80 @@ TEST_F(SegmentCommands, EveryValueFaultIsShownAndChangesNeitherTheListNorTheFile
     }
 }
 
+// ---- Source names the stored list cannot hold ----
+
+// The segment list is stored joined by "/", one text line: a source name with a "/" or a line
+// break would leave the file holding other segments than the window shows. Both names here
+// even load, as files of a subfolder and of the scenario's folder.
+TEST_F(SegmentCommands, EverySegmentCommandRefusesASourceNameTheFileCannotHold)
+{
+    std::filesystem::create_directory(world / "tv");
+    Put("tv/x.srt", kSource);
+    Put("ep\n01.srt", kSource);
+    QLineEdit* chooser = form->ComboBox1->lineEdit();
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+    } names[] = {
+        {"tv/x.srt", [chooser] { chooser->clear(); QTest::keyClicks(chooser, "tv/x.srt"); }},
+        {"ep\n01.srt",
+         [chooser] {
+             QApplication::clipboard()->setText("ep\n01.srt");
+             chooser->clear();
+             QTest::keySequence(chooser, QKeySequence::Paste);
+         }},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } commands[] = {
+        {"from marks", [&] { Mark(form->CheckListBox2, {0}); Click(form->Button3); }},
+        // Refused before the clamp message, which would promise a segment.
+        {"from marks, clamped",
+         [&] { Mark(form->CheckListBox2, {1}); Mark(form->RefSubCheckBox, {2}); Click(form->Button3); }},
+        {"the disabled marks command", [&] { Mark(form->CheckListBox2, {0}); form->Button4Click(nullptr); }},
+        {"from values",
+         [&] { TypeValues("00:00:05,000", "00:00:06,000", "+00:00:01,000", "1"); Click(form->Button7); }},
+        {"from highlights",
+         [&] { Highlight(form->CheckListBox2, {0}); Highlight(form->RefSubCheckBox, {1}); Click(form->Button8); }},
+    };
+    const std::string before = Scenario();
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.name);
+        name.enter();
+        ASSERT_EQ(form->ComboBox1->Text(), name.name);
+        ASSERT_EQ(form->CheckListBox2->Count(), 4);
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command.what);
+            Message seen;
+            CloseMessagesInto(seen);
+            command.run();
+            test::Pump();
+            closer.reset();
+            EXPECT_EQ(seen.count, 1);
+            EXPECT_EQ(seen.caption, "Ась?..");
+            EXPECT_EQ(seen.lines, std::vector<std::string>{"Исходник - это файл из папки сценария: укажи "
+                                                           "его имя без папки и без переводов строки."});
+            EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA, kSegB}));
+            EXPECT_EQ(Scenario(), before);
+            Click(form->Button1);
+            Click(form->Button2);
+        }
+    }
+    // A change keeps the source of the line it rewrites, so the chooser's text does not matter.
+    Highlight(form->CheckListBox2, {0});
+    Highlight(form->RefSubCheckBox, {1});
+    Click(form->Button9);
+    const std::vector<std::string> shown = form->ListBox2->Items();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(SegmentSource(shown[0]), "src.srt");
+    std::vector<std::string> onDisk;
+    OnDisk(world / "s.tlx").ReadList(keys::SegmentsPath("out.srt"), onDisk);
+    EXPECT_EQ(onDisk, shown);
+    OpenScenario(world / "s.tlx");
+    EXPECT_EQ(form->ListBox2->Items(), shown);
+}
+
 // ---- Deletion ----
 
 TEST_F(SegmentCommands, DeleteRemovesTheSelectedRowAndStoresTheList)
@@ -263,6 +343,56 @@ TEST_F(SegmentCommands, DeleteRemovesTheSelectedRowAndStoresTheList)
     EXPECT_EQ(shown.text, "Выбери сначала сегмент, кудасай.\n");
     EXPECT_EQ(form->ListBox2->Items(), std::vector<std::string>{kSegB});
     EXPECT_EQ(Scenario(), ScenarioText({kSegB}, 0));
+}
+
+// Whichever row the list shows selected after a delete is the segment the edits, the highlight
+// and the stored SelectedSeg show, so a change by values rewrites that segment with its own.
+TEST_F(SegmentCommands, AfterDeleteTheRowShownSelectedIsTheSegmentTheWindowShows)
+{
+    // Each covers its own rows: the source rows and the reference rows it highlights.
+    const struct {
+        std::string line;
+        std::vector<int> source, reference;
+    } segs[] = {
+        {Seg("00:00:00,000..00:00:02,000, +00:00:01,000, x1.00000", "src.srt"), {0}, {0}},
+        {Seg("00:00:04,000..00:00:06,000, +00:00:00,000, x1.00000", "src.srt"), {1}, {1}},
+        {Seg("00:00:06,000..00:00:30,000, +00:00:06,000, x1.00000", "src.srt"), {2, 3}, {2}},
+    };
+    Project.reset(); // dropped unwritten: the file put next is the one opened
+    form->ProjectOpen(Put("s.tlx", ScenarioText({segs[0].line, segs[1].line, segs[2].line}, 1)));
+    ASSERT_EQ(Highlighted(form->CheckListBox2), segs[1].source);
+
+    const auto expectShownSelected = [&](std::vector<std::string> left) {
+        EXPECT_EQ(form->ListBox2->Items(), left);
+        const int row = form->ListBox2->ItemIndex();
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(form->ListBox2->selectedItems().size(), 1);
+        EXPECT_TRUE(form->ListBox2->Selected(row));
+        const std::string line = form->ListBox2->Item(row);
+        EXPECT_EQ(Edits(), (std::vector<std::string>{line.substr(0, 12), line.substr(14, 12), line.substr(28, 13),
+                                                     line.substr(44, 7)}));
+        for (const auto& seg : segs)
+            if (seg.line == line) {
+                EXPECT_EQ(Highlighted(form->CheckListBox2), seg.source);
+                EXPECT_EQ(Highlighted(form->RefSubCheckBox), seg.reference);
+            }
+        // The delete stores the whole scenario, the selected row's index with it.
+        EXPECT_EQ(Scenario(), ScenarioText(left, row));
+        // A change by values now rewrites the shown segment with its own values.
+        Click(form->Button5);
+        EXPECT_EQ(form->ListBox2->Items(), left);
+    };
+
+    Click(form->Button6); // the middle row
+    expectShownSelected({segs[0].line, segs[2].line});
+    form->ListBox2->SetItemIndex(1);
+    Click(form->Button6); // the last row
+    expectShownSelected({segs[0].line});
+
+    Click(form->Button6); // the only row
+    EXPECT_EQ(form->ListBox2->ItemIndex(), -1);
+    EXPECT_TRUE(form->ListBox2->selectedItems().isEmpty());
+    EXPECT_EQ(Scenario(), ScenarioText({}, 0));
 }
 
 TEST_F(SegmentCommands, DeletingTheLastRowStoresAnEmptyListAndABuildStopsAtIt)

@@ -103,7 +103,7 @@ bool TFileDialogBase::Execute()
         }
     }
     FileName = name;
-    InitialDir = kind_ == Kind::Folder ? name : ExtractFilePath(name);
+    InitialDir = kind_ == Kind::Folder ? name : FolderPartOf(name);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QItemSelectionModel>
 
+#include <memory>
+
 #include "platform/StringList.h"
 #include "platform/Strings.h"
 #include "windows/controls/Display.h"
@@ -86,8 +88,18 @@ void TCustomListBox::Insert(int index, std::string_view text)
 void TCustomListBox::Delete(int index)
 {
     CheckIndex(index);
-    ProgramChange change(programDepth_);
-    delete takeItem(index);
+    // Qt moves the selection of a single-select list to a neighbour of a deleted selected row;
+    // the items are compared, since that neighbour may take over the index.
+    const int before = ItemIndex();
+    const QListWidgetItem* selectedBefore = before < 0 ? nullptr : item(before);
+    std::unique_ptr<QListWidgetItem> taken;
+    {
+        ProgramChange change(programDepth_);
+        taken.reset(takeItem(index));
+    }
+    const int after = ItemIndex();
+    if ((after < 0 ? nullptr : item(after)) != selectedBefore)
+        SelectionChangedByCode();
 }
 
 void TCustomListBox::Put(int index, std::string_view text)
@@ -177,6 +189,11 @@ void TListBox::SetItemIndex(int index)
             setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
         }
     }
+    SelectionChangedByCode();
+}
+
+void TListBox::SelectionChangedByCode()
+{
     if (OnSelectionChange)
         OnSelectionChange(this, false);
 }

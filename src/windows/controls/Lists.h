@@ -24,6 +24,8 @@ public:
     void SetItems(const std::vector<std::string>& items);
     int Add(std::string_view text);
     void Insert(int index, std::string_view text);
+    // When the list then shows another row selected (a neighbour of a deleted selected row, or
+    // none), that is a change of the selection from code (SelectionChangedByCode).
     void Delete(int index);
     void Put(int index, std::string_view text);
     void Clear();
@@ -44,6 +46,8 @@ public:
 
 protected:
     bool FromCode() const { return programDepth_ > 0; }
+    // A command changed which row is selected; a list with a selection handler runs it.
+    virtual void SelectionChangedByCode() {}
     void CheckIndex(int index) const;
     QListWidgetItem* NewItem(std::string_view text) const;
 
@@ -61,6 +65,9 @@ public:
     void SetItemIndex(int index);
 
     TSelectionChangeEvent OnSelectionChange;
+
+protected:
+    void SelectionChangedByCode() override;
 };
 
 class TCheckListBox : public TCustomListBox {
