@@ -32,6 +32,9 @@ void TForm1::DeleteDestSRTButtonClick(TObject*)
     const int row = ListBox1->IndexOf(DestSRTNameEdit->Text());
     if (row < 0)
         return;
+    // The deleted name leaves no current output file, so no row stays shown selected; cleared
+    // first, so the delete does not make a neighbour current (loading its scripts) on the way.
+    ListBox1->SetItemIndex(-1);
     ListBox1->Delete(row);
     Project->WriteList(keys::ScriptList, ListBox1->Items());
     DestSRTNameEdit->SetText("");

@@ -126,6 +126,21 @@ TEST_F(OutputFiles, DeleteLooksTheNameUpAsTypedAndDisarmsTheCatchEveryTime)
     EXPECT_EQ(Project->ToBytes().find("Script List"), std::string::npos);
 }
 
+TEST_F(OutputFiles, DeletingTheCurrentOutputFileLeavesNoRowSelected)
+{
+    Add("ep02");
+    form->ListBox1->SetItemIndex(0);
+    ASSERT_EQ(form->DestSRTNameEdit->Text(), "ep01.srt");
+    Delete("ep01.srt");
+    EXPECT_EQ(form->ListBox1->Items(), std::vector<std::string>{"ep02.srt"});
+    // The list shows no current output file, as the emptied edit does: the neighbour was not
+    // made current on the way (its segment list, empty, was never shown).
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "");
+    EXPECT_EQ(Project->ReadStr(keys::CurrentDestFile), "");
+    EXPECT_EQ(form->ListBox2->Count(), 1);
+}
+
 TEST_F(OutputFiles, DeleteThenAddBringsTheFormerSegmentsBack)
 {
     const std::vector<std::string> segments = form->ListBox2->Items();
