@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the program and starts it on a fresh copy of the bundled examples, with the example
-# scenario as its argument: the user window opens with it chosen, and "Собрать" writes the
-# re-timed files into build/run/examples/ep01_bd/. Everything it writes stays in the build folder:
-# the copy, the file-type record (reg.xml, in the working folder build/run) and the configuration
-# (beside the program file).
+# Builds the program (its own target only) and starts it on a fresh copy of the bundled
+# examples, with the example scenario as its argument: the user window opens with it chosen, and
+# "Собрать" writes the re-timed files into build/run/examples/ep01_bd/. Everything it writes
+# stays in the build folder: the copy, the file-type record (reg.xml, in the working folder
+# build/run) and the configuration (beside the program file).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The program runs on an X server (Qt's xcb platform: a Wayland desktop runs it through its X
@@ -13,7 +13,8 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "run.sh: no X server here (DISPLAY is not set); scripts/setup.sh builds without starting the program" >&2
   exit 1
 fi
-scripts/setup.sh
+# The program and the libraries it links, not the tests and benchmarks.
+BUILD_TARGETS=tamberline scripts/setup.sh
 build=$(realpath "${BUILD_DIR:-build}")
 rm -rf "$build/run"
 mkdir -p "$build/run"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs on a fresh Debian 12 machine (when missing), then configures
-# and builds into build/ (or $BUILD_DIR). Extra arguments go to the CMake configure step.
+# and builds into build/ (or $BUILD_DIR): every target, or only those $BUILD_TARGETS names
+# (blank-separated) and what they need. Extra arguments go to the CMake configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +25,5 @@ fi
 
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+read -ra targets <<<"${BUILD_TARGETS:-}"
+cmake --build "$BUILD_DIR" -j"$(nproc)" ${targets[@]+--target "${targets[@]}"}

@@ -114,6 +114,7 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
     // temporary file left behind; ignored, the write fails with "File too large" like a full
     // disk, and the message shows while the old file stays whole.
     std::signal(SIGXFSZ, SIG_IGN);
+    RemoveWriteInFlightOnSignals();
     QApplication app(argc, argv);
     // After QApplication has taken its own options out of argv. A scenario named relative to
     // the folder the program was started in is made absolute here, before anything reads it,

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # scripts/run.sh, the README's command that starts the program: where there is no X server it
 # stops with one line and exit status 1 before anything is built or removed; where there is one
-# it builds, starts from a fresh copy of the examples and asks Qt for its X11 platform.
+# it builds the program's target alone, starts from a fresh copy of the examples and asks Qt for
+# its X11 platform.
 #   run_script_test.sh SOURCE_DIR
 # Every command the set-up calls (package queries and installs, cmake) is replaced by one that
 # only notes its call, and the program by one that notes how it was started, so nothing is
 # built or shown.
 set -u
-[ $# -eq 1 ] || { sed -n '2,9p' "$0" >&2; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,10p' "$0" >&2; exit 2; }
 SOURCE=$(realpath "$1")
 . "$(dirname "$0")/scratch.sh"
 shims cmake dpkg-query apt-get sudo localedef
@@ -45,7 +46,10 @@ no_x neither
 # An X server beside a Wayland session, as a Wayland desktop has it.
 run with-x DISPLAY=:99 WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland
 [ "$status" -eq 0 ] || fail "with-x: exit status $status: $(cat "$WORK/err")"
-grep -q '^cmake --build' "$WORK/calls" || fail "with-x: nothing was built: $(cat "$WORK/calls")"
+# The program's target only: not the tests and benchmarks.
+builds=$(grep '^cmake --build' "$WORK/calls")
+[ "$builds" = "cmake --build $build -j$(nproc) --target tamberline" ] ||
+  fail "with-x: not the program's target alone was built: '$builds'"
 [ ! -e "$build/run/earlier-output" ] || fail "with-x: the run folder was not made anew"
 [ -f "$build/run/examples/ep01_bd.tlx" ] || fail "with-x: no fresh copy of the examples"
 expected="$build/run|xcb|$build/run/examples/ep01_bd.tlx"

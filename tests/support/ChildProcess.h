@@ -69,24 +69,40 @@ inline Child StartChild(const std::function<std::string()>& body, unsigned alarm
     return {pid, fds[0], alarmSeconds};
 }
 
+// How a started child ended: its wait status, and what its body wrote back before that.
+struct ChildEnd {
+    int status = 0;
+    std::string result;
+};
+
+// Waits for a started child; for checks of how it ended (a signal it was sent). nullopt when
+// the child was never started.
+inline std::optional<ChildEnd> WaitForChild(const Child& child)
+{
+    if (child.pid < 0)
+        return std::nullopt;
+    ChildEnd end;
+    char buffer[512];
+    for (ssize_t n; (n = read(child.result, buffer, sizeof buffer)) > 0;)
+        end.result.append(buffer, static_cast<size_t>(n));
+    close(child.result);
+    waitpid(child.pid, &end.status, 0);
+    return end;
+}
+
 // Waits for a started child and returns what its body returned; a child that did not return
 // normally gives a text saying how it ended. nullopt when the child was never started.
 inline std::optional<std::string> FinishChild(const Child& child)
 {
-    if (child.pid < 0)
+    const std::optional<ChildEnd> end = WaitForChild(child);
+    if (!end)
         return std::nullopt;
-    std::string result;
-    char buffer[512];
-    for (ssize_t n; (n = read(child.result, buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<size_t>(n));
-    close(child.result);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
+    const int status = end->status;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
         return "the check did not finish within " + std::to_string(child.alarmSeconds) + " s";
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "the check did not finish normally";
-    return result;
+    return end->result;
 }
 
 // Runs `body` in a forked child (StartChild) and returns what it returned (FinishChild).

@@ -1,0 +1,129 @@
+#include "platform/WriteInFlight.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <pthread.h>
+#include <unistd.h>
+
+#include "platform/Files.h"
+
+namespace tl {
+
+namespace {
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// What the handler may read: plain memory, no std::string. The kernel takes no longer path,
+// so every temporary file that could be made fits.
+char inFlightName[PATH_MAX];
+volatile sig_atomic_t inFlight = 0;
+// The thread that writes; the handler does its work there (see EndingSignal).
+pthread_t writingThread;
+
+sigset_t EndingSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kEndingSignals)
+        sigaddset(&set, sig);
+    return set;
+}
+
+// Holds the ending signals off in this thread from construction to Release, and keeps errno.
+class HeldSignals {
+public:
+    HeldSignals()
+    {
+        const sigset_t set = EndingSignals();
+        pthread_sigmask(SIG_BLOCK, &set, &before_);
+    }
+    void Release()
+    {
+        const int err = errno;
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+        errno = err;
+    }
+
+private:
+    sigset_t before_;
+};
+
+extern "C" void EndingSignal(int sig)
+{
+    // Another thread (Qt starts some) may be the one the kernel picks: the signal goes on to the
+    // writing thread, whose holds keep it out of the moments between a file and its name.
+    if (!pthread_equal(pthread_self(), writingThread)) {
+        const int err = errno;
+        pthread_kill(writingThread, sig);
+        errno = err;
+        return;
+    }
+    if (inFlight) {
+        unlink(inFlightName);
+        inFlight = 0;
+    }
+    // Ended by this very signal once the handler returns, as its sender expects.
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+} // namespace
+
+void RemoveWriteInFlightOnSignals()
+{
+    writingThread = pthread_self();
+    struct sigaction action {};
+    action.sa_handler = EndingSignal;
+    action.sa_mask = EndingSignals();
+    action.sa_flags = SA_RESTART;
+    for (int sig : kEndingSignals) {
+        // A signal the program was started to ignore (nohup, a background job) stays ignored.
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN)
+            continue;
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+namespace inflight {
+
+int CreateTemporary(std::string& nameTemplate)
+{
+    if (nameTemplate.size() >= sizeof inFlightName) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    HeldSignals held;
+    const int fd = ::mkstemp(nameTemplate.data());
+    if (fd >= 0) {
+        std::memcpy(inFlightName, nameTemplate.c_str(), nameTemplate.size() + 1);
+        inFlight = 1;
+    }
+    held.Release();
+    return fd;
+}
+
+int RenameTemporary(const std::string& temporary, const std::string& target)
+{
+    HeldSignals held;
+    const int err = ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+    if (err == 0)
+        inFlight = 0;
+    held.Release();
+    return err;
+}
+
+void RemoveTemporary(const std::string& temporary)
+{
+    HeldSignals held;
+    ::unlink(temporary.c_str());
+    inFlight = 0;
+    held.Release();
+}
+
+} // namespace inflight
+
+} // namespace tl
