@@ -151,6 +151,66 @@ TEST(ComboBox, CodeRunsNoHandlerAndTheIndexFollowsTheTextIgnoringAsciiCase)
     EXPECT_EQ(combo.Text(), "");
 }
 
+TEST(ComboBox, AnItemSpeltAsTheTextIsChosenBeforeOneEqualToItIgnoringCase)
+{
+    App();
+    struct Case {
+        std::vector<std::string> items;
+        std::string text;
+        int index;
+    };
+    const Case cases[] = {
+        {{"ep01", "EP01"}, "EP01", 1},
+        {{"ep01", "EP01"}, "ep01", 0},
+        {{"EP01", "ep01"}, "ep01", 1},
+        // Without an item spelt so, the first equal to it ignoring ASCII case.
+        {{"ep01", "EP01"}, "Ep01", 0},
+        {{"EP01", "ep01"}, "eP01", 0},
+        {{"BD_ep01", "TV_ep01"}, "tv_EP01", 1},
+        {{"ep01", "EP01"}, "ep02", -1},
+        {{}, "ep01", -1},
+        // Only ASCII letters fold: cp1251 "Серия" and "серия" are two names.
+        {{"\xD1\xE5\xF0\xE8\xFF", "\xF1\xE5\xF0\xE8\xFF"}, "\xF1\xE5\xF0\xE8\xFF", 1},
+        {{"\xD1\xE5\xF0\xE8\xFF"}, "\xF1\xE5\xF0\xE8\xFF", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TComboBox combo;
+        combo.SetItems(c.items);
+        combo.SetText(c.text);
+        EXPECT_EQ(combo.ItemIndex(), c.index);
+        EXPECT_EQ(combo.IndexOf(c.text), c.index);
+        EXPECT_EQ(combo.Text(), c.text);
+    }
+}
+
+TEST(ComboBox, APickOrTypedTextOfOneOfTwoNamesAlikeButForCaseStaysThatOne)
+{
+    App();
+    TComboBox combo;
+    combo.SetItems({"ep01", "EP01"});
+    combo.SetItemIndex(0);
+    combo.show();
+    combo.activateWindow();
+    combo.setFocus();
+    emit combo.activated(1); // a pick from the drop-down list
+    EXPECT_EQ(combo.Text(), "EP01");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), "ep01");
+    EXPECT_EQ(combo.ItemIndex(), 0);
+    // Qt looks the text up again when the focus leaves.
+    combo.clearFocus();
+    EXPECT_EQ(combo.Text(), "ep01");
+    EXPECT_EQ(combo.ItemIndex(), 0);
+    combo.setFocus();
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), "EP01");
+    combo.clearFocus();
+    EXPECT_EQ(combo.Text(), "EP01");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+}
+
 TEST(ComboBox, TypingAndPickingRunTheHandler)
 {
     App();
