@@ -105,6 +105,40 @@ TEST(Memo, SetFromCodeRunsNoHandlerAndKeepsUntouchedLinesAsBytes)
     EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"\xCE\xE4\xE8\xED", "two!"}));
 }
 
+TEST(Memo, LinesTheUserLeftKeepTheirBytesWhereverTheyMove)
+{
+    App();
+    // cp1251 lines, and what the memo shows of them.
+    const std::string title = "Style: \xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA,Arial"; // "Заголовок"
+    const std::string sign = "Style: \xCD\xE0\xE4\xEF\xE8\xF1\xFC,Arial";         // "Надпись"
+    const char* titleShown = "Style: Заголовок,Arial";
+    const char* signShown = "Style: Надпись,Arial";
+    const std::string signTyped = signShown; // UTF-8, as the user types it
+    struct Case {
+        const char* what;
+        std::vector<std::string> old;
+        std::string shown;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a line added above", {title, "b"}, std::string("new\n") + titleShown + "\nb", {"new", title, "b"}},
+        {"a line removed above", {"a", title, sign}, std::string(titleShown) + "\n" + signShown, {title, sign}},
+        {"two lines swapped", {title, sign}, std::string(signShown) + "\n" + titleShown, {sign, title}},
+        {"repeated lines under a new one", {sign, sign}, std::string("x\n") + signShown + "\n" + signShown,
+         {"x", sign, sign}},
+        // One old line gives its bytes once: a further copy is new text.
+        {"a line copied", {sign}, std::string(signShown) + "\n" + signShown, {sign, signTyped}},
+        {"a line changed", {sign, title}, std::string(signShown) + "!\n" + titleShown, {signTyped + "!", title}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMemo memo;
+        memo.SetLines(c.old);
+        memo.setPlainText(QString::fromUtf8(c.shown.c_str()));
+        EXPECT_EQ(memo.Lines(), c.lines);
+    }
+}
+
 TEST(CheckBox, RunsTheChangeHandlerOnEveryChangeOfState)
 {
     App();
