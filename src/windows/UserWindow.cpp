@@ -55,17 +55,6 @@ TForm4::TForm4()
     activateWindow();
 }
 
-TForm4::~TForm4()
-{
-    // Qt takes the components down after this part of the window is gone, and the focus leaving
-    // the combo box then still makes it report a pick: no handler of this window may run then.
-    ComboBox1->OnChange = nullptr;
-    Button1->OnClick = nullptr;
-    Button2->OnClick = nullptr;
-    Button3->OnClick = nullptr;
-    CheckBoxPureSrtOutput->OnChange = nullptr;
-}
-
 void TForm4::BindHandlers()
 {
     TL_BIND(this, OnCreate, Form4Create);

@@ -17,7 +17,6 @@ public:
     // Lists the scenarios of ParamDir, then shows itself in the middle of the screen and asks
     // to become the active window.
     TForm4();
-    ~TForm4() override;
 
     TSelectDirectoryDialog SelectDirectoryDialog1;
 

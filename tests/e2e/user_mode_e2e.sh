@@ -6,10 +6,12 @@
 #         relative    the same, started from inside the rip folder on the scenario's bare name
 #         plain-srt   Tab x4, Space (the plain-SRT box), Shift+Tab x3, Space: SRT output only
 #         failing     a source missing: the program stays, with the build's message open
+#         twin-lower  started on ep01.tlx beside EP01.tlx (each its own output): Tab Space builds
+#         twin-upper  the one named, ep01.tlx or EP01.tlx, and only that one
 # Exit 0 passed, 1 failed, 77 skipped (no X server can be started here). With E2E_KEEP=DIR the
 # output folder is copied there, for a look at what the program wrote.
 set -u
-[ $# -eq 4 ] || { sed -n '2,10p' "$0" >&2; exit 2; }
+[ $# -eq 4 ] || { sed -n '2,12p' "$0" >&2; exit 2; }
 PROGRAM=$(realpath "$1") EXAMPLES=$(realpath "$2") EXPECTED=$(realpath "$3") CASE=$4
 
 . "$(dirname "$0")/xserver.sh"
@@ -20,12 +22,21 @@ PROGRAM=$(realpath "$1") EXAMPLES=$(realpath "$2") EXPECTED=$(realpath "$3") CAS
 cp "$PROGRAM" "$WORK/tamberline"
 cp -r "$EXAMPLES" "$WORK/rip"
 [ "$CASE" = failing ] && rm "$WORK/rip/ep01_tv.srt"
+# What the build must write: the scenario's folder and the output file in it; of two scenarios
+# alike but for letter case, the one that must stay unbuilt.
+OUT=ep01_bd NAME=ep01_bd OTHER=''
+case "$CASE" in twin-*)
+  mv "$WORK/rip/ep01_bd.tlx" "$WORK/rip/ep01.tlx"
+  LC_ALL=C sed 's/ep01_bd\.srt/EP01_bd.srt/g' "$WORK/rip/ep01.tlx" >"$WORK/rip/EP01.tlx"
+  touch -d @1600000000 "$WORK/rip/ep01.tlx" # listed first, so a look-up that ignores case finds it
+  if [ "$CASE" = twin-upper ]; then OUT=EP01 NAME=EP01_bd OTHER=ep01; else OUT=ep01 OTHER=EP01; fi ;;
+esac
 if [ "$CASE" = relative ]; then
   cd "$WORK/rip" || fail "cd"
   SCENARIO=ep01_bd.tlx
 else
   cd "$WORK" || fail "cd"
-  SCENARIO="$WORK/rip/ep01_bd.tlx"
+  SCENARIO="$WORK/rip/$OUT.tlx"
 fi
 setsid "$WORK/tamberline" "$SCENARIO" >"$WORK/program.log" 2>&1 &
 APP_PID=$!
@@ -36,7 +47,7 @@ sleep 0.7
 
 keys() { xdotool key --delay 150 "$@"; }
 case "$CASE" in
-  build|relative) keys Tab space ;;
+  build|relative|twin-*) keys Tab space ;;
   plain-srt) keys Tab Tab Tab Tab space shift+Tab shift+Tab shift+Tab space ;;
   failing) keys Tab space ;;
   *) fail "unknown case $CASE" ;;
@@ -46,7 +57,7 @@ if [ "$CASE" = failing ]; then
   wait_window 'СБОРКА ПРЕРВАНА' 10 || fail "no message window of the failed build"
   sleep 1
   kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a failed build"
-  [ -e "$WORK/rip/ep01_bd/ep01_bd.ssa" ] && fail "a failed build left an output file"
+  [ -e "$WORK/rip/$OUT/$NAME.ssa" ] && fail "a failed build left an output file"
   echo "passed: the failed build keeps the program, with its message open"
   exit 0
 fi
@@ -56,14 +67,15 @@ kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end after the build"
 wait "$APP_PID"; status=$?; APP_PID=''
 [ "$status" -eq 0 ] || fail "exit status $status; program said: $(cat "$WORK/program.log")"
 
-[ -n "${E2E_KEEP:-}" ] && cp -r "$WORK/rip/ep01_bd" "$E2E_KEEP/"
-expected=ep01_bd.ssa
-[ "$CASE" = plain-srt ] && expected=ep01_bd.srt
-listed=$(ls "$WORK/rip/ep01_bd" 2>/dev/null | tr '\n' ' ')
+[ -n "${E2E_KEEP:-}" ] && cp -r "$WORK/rip/$OUT" "$E2E_KEEP/"
+expected=$NAME.ssa
+[ "$CASE" = plain-srt ] && expected=$NAME.srt
+[ -n "$OTHER" ] && [ -e "$WORK/rip/$OTHER" ] && fail "the scenario $OTHER.tlx was built, not $OUT.tlx"
+listed=$(ls "$WORK/rip/$OUT" 2>/dev/null | tr '\n' ' ')
 [ "$listed" = "$expected " ] || fail "output folder holds '$listed', not '$expected'"
 # The SRT output is compared whole, times included; of the SSA output everything but the event
 # times, whose text form is the SSA writer's own business.
 shape() { if [ "$CASE" = plain-srt ]; then cat "$1"; else sed 's/^\(Dialogue: [^,]*\),[^,]*,[^,]*,/\1,T,T,/' "$1"; fi; }
-diff <(shape "$EXPECTED/$expected") <(shape "$WORK/rip/ep01_bd/$expected") >"$WORK/diff" ||
+diff <(shape "$EXPECTED/ep01_bd.${expected##*.}") <(shape "$WORK/rip/$OUT/$expected") >"$WORK/diff" ||
   fail "$expected differs from the expected re-timed phrases: $(head -n 10 "$WORK/diff")"
 echo "passed: $CASE wrote $expected and ended with status 0"

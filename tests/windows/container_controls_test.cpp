@@ -1,11 +1,15 @@
-// Notebook pages and anchors.
+// Notebook pages, anchors, group boxes and forms.
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "QtEnvironment.h"
+#include "windows/controls/Buttons.h"
+#include "windows/controls/ComboBox.h"
 #include "windows/controls/Containers.h"
+#include "windows/controls/Form.h"
 #include "windows/controls/Layout.h"
 #include "windows/controls/Notebook.h"
 
@@ -118,6 +122,43 @@ TEST(GroupBox, ChildrenSitInTheClientAreaBelowTheCaption)
     SetWidth(&box, 300); // hidden: the handler still runs at once
     EXPECT_EQ(resizes, 1);
     EXPECT_EQ(ClientWidth(&box), 300 - 2 * TGroupBox::kFrame);
+}
+
+TEST(Form, NoHandlerRunsOnceItsDestructionHasBegun)
+{
+    App();
+    // The count lives outside the form, so a handler run too late is seen, not undefined.
+    int runs = 0;
+    auto* form = new TForm();
+    auto* client = new QWidget(form);
+    form->setCentralWidget(client);
+    auto* combo = new TComboBox(client);
+    combo->setGeometry(4, 4, 150, 22);
+    combo->SetItems({"ep01", "ep02"});
+    combo->SetItemIndex(0);
+    auto* box = new TCheckBox(client);
+    box->setGeometry(4, 30, 150, 22);
+    const auto count = [&runs](TObject*) { ++runs; };
+    combo->OnChange = count;
+    box->OnChange = count;
+    form->OnActivate = count;
+    form->OnChangeBounds = count;
+    form->OnResize = count;
+    form->OnHide = count;
+    form->OnClose = [&runs](TObject*, TCloseAction&) { ++runs; };
+    form->resize(300, 200);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    combo->setFocus();
+    ASSERT_TRUE(combo->lineEdit()->hasFocus());
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "ep02");
+    runs = 0;
+
+    // The focus leaving the combo box makes it report a pick of "ep02".
+    delete form;
+    EXPECT_EQ(runs, 0);
 }
 
 } // namespace

@@ -105,6 +105,40 @@ TEST(Memo, SetFromCodeRunsNoHandlerAndKeepsUntouchedLinesAsBytes)
     EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"\xCE\xE4\xE8\xED", "two!"}));
 }
 
+TEST(Memo, LinesTheUserLeftKeepTheirBytesWhereverTheyMove)
+{
+    App();
+    // cp1251 lines, and what the memo shows of them.
+    const std::string title = "Style: \xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA,Arial"; // "Заголовок"
+    const std::string sign = "Style: \xCD\xE0\xE4\xEF\xE8\xF1\xFC,Arial";         // "Надпись"
+    const char* titleShown = "Style: Заголовок,Arial";
+    const char* signShown = "Style: Надпись,Arial";
+    const std::string signTyped = signShown; // UTF-8, as the user types it
+    struct Case {
+        const char* what;
+        std::vector<std::string> old;
+        std::string shown;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a line added above", {title, "b"}, std::string("new\n") + titleShown + "\nb", {"new", title, "b"}},
+        {"a line removed above", {"a", title, sign}, std::string(titleShown) + "\n" + signShown, {title, sign}},
+        {"two lines swapped", {title, sign}, std::string(signShown) + "\n" + titleShown, {sign, title}},
+        {"repeated lines under a new one", {sign, sign}, std::string("x\n") + signShown + "\n" + signShown,
+         {"x", sign, sign}},
+        // One old line gives its bytes once: a further copy is new text.
+        {"a line copied", {sign}, std::string(signShown) + "\n" + signShown, {sign, signTyped}},
+        {"a line changed", {sign, title}, std::string(signShown) + "!\n" + titleShown, {signTyped + "!", title}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMemo memo;
+        memo.SetLines(c.old);
+        memo.setPlainText(QString::fromUtf8(c.shown.c_str()));
+        EXPECT_EQ(memo.Lines(), c.lines);
+    }
+}
+
 TEST(CheckBox, RunsTheChangeHandlerOnEveryChangeOfState)
 {
     App();
@@ -149,6 +183,66 @@ TEST(ComboBox, CodeRunsNoHandlerAndTheIndexFollowsTheTextIgnoringAsciiCase)
     combo.Clear();
     EXPECT_EQ(combo.Count(), 0);
     EXPECT_EQ(combo.Text(), "");
+}
+
+TEST(ComboBox, AnItemSpeltAsTheTextIsChosenBeforeOneEqualToItIgnoringCase)
+{
+    App();
+    struct Case {
+        std::vector<std::string> items;
+        std::string text;
+        int index;
+    };
+    const Case cases[] = {
+        {{"ep01", "EP01"}, "EP01", 1},
+        {{"ep01", "EP01"}, "ep01", 0},
+        {{"EP01", "ep01"}, "ep01", 1},
+        // Without an item spelt so, the first equal to it ignoring ASCII case.
+        {{"ep01", "EP01"}, "Ep01", 0},
+        {{"EP01", "ep01"}, "eP01", 0},
+        {{"BD_ep01", "TV_ep01"}, "tv_EP01", 1},
+        {{"ep01", "EP01"}, "ep02", -1},
+        {{}, "ep01", -1},
+        // Only ASCII letters fold: cp1251 "Серия" and "серия" are two names.
+        {{"\xD1\xE5\xF0\xE8\xFF", "\xF1\xE5\xF0\xE8\xFF"}, "\xF1\xE5\xF0\xE8\xFF", 1},
+        {{"\xD1\xE5\xF0\xE8\xFF"}, "\xF1\xE5\xF0\xE8\xFF", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TComboBox combo;
+        combo.SetItems(c.items);
+        combo.SetText(c.text);
+        EXPECT_EQ(combo.ItemIndex(), c.index);
+        EXPECT_EQ(combo.IndexOf(c.text), c.index);
+        EXPECT_EQ(combo.Text(), c.text);
+    }
+}
+
+TEST(ComboBox, APickOrTypedTextOfOneOfTwoNamesAlikeButForCaseStaysThatOne)
+{
+    App();
+    TComboBox combo;
+    combo.SetItems({"ep01", "EP01"});
+    combo.SetItemIndex(0);
+    combo.show();
+    combo.activateWindow();
+    combo.setFocus();
+    emit combo.activated(1); // a pick from the drop-down list
+    EXPECT_EQ(combo.Text(), "EP01");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), "ep01");
+    EXPECT_EQ(combo.ItemIndex(), 0);
+    // Qt looks the text up again when the focus leaves.
+    combo.clearFocus();
+    EXPECT_EQ(combo.Text(), "ep01");
+    EXPECT_EQ(combo.ItemIndex(), 0);
+    combo.setFocus();
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), "EP01");
+    combo.clearFocus();
+    EXPECT_EQ(combo.Text(), "EP01");
+    EXPECT_EQ(combo.ItemIndex(), 1);
 }
 
 TEST(ComboBox, TypingAndPickingRunTheHandler)

@@ -189,5 +189,22 @@ TEST_F(OutputFiles, TheScenarioSettingsAreStoredAtTheNextWrite)
     EXPECT_EQ(Project->ReadStr(keys::SsaHeader), "");
 }
 
+TEST_F(OutputFiles, ALineAddedAboveACp1251HeaderLineLeavesThatLinesBytes)
+{
+    // "Заголовок" in cp1251, as the events of an old script name the style.
+    const std::string style = "Style: \xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA,Arial,20";
+    const std::string header = Put("header.tlx", "[Rip]\nSSA Header=[V4 Styles]{{/n}}" + style + "\n");
+    OpenScenario(header);
+    form->Notebook1->SetPageIndex(2);
+    form->MemoSSAHeader->setFocus();
+    form->MemoSSAHeader->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(form->MemoSSAHeader, "[Script Info]");
+    QTest::keyClick(form->MemoSSAHeader, Qt::Key_Return);
+    const std::string stored = "[Script Info]{{/n}}[V4 Styles]{{/n}}" + style;
+    EXPECT_EQ(Project->ReadStr(keys::SsaHeader), stored);
+    form->FlushSegs();
+    EXPECT_EQ(OnDisk(header).ReadStr(keys::SsaHeader), stored);
+}
+
 } // namespace
 } // namespace tl

@@ -5,6 +5,7 @@
 #include "ScenarioWorld.h"
 #include "scripts/Script.h"
 #include "storage/Keys.h"
+#include "windows/controls/Guard.h"
 
 namespace tl {
 namespace {
@@ -216,6 +217,35 @@ TEST_F(PhraseLists, TheChooserFollowsTheTickedFiles)
     EXPECT_EQ(form->ComboBox1->Text(), "src.srt");
     EXPECT_EQ(form->CheckListBox2->Count(), 4);
     EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), "other.srt/bad.srt");
+}
+
+TEST_F(PhraseLists, TakingTheWindowDownRunsNoHandlerOfIt)
+{
+    // The focus leaving the chooser while its text names another entry makes Qt report a pick
+    // of that entry; the window is half gone by then.
+    const std::string two = Put("two.tlx", "[Root]\nCurrentDestFile=out.srt\nTabIndex=1\n"
+                                           "SelectedSourcesList=src.srt/other.srt\n[Rip]\n"
+                                           "Script List=out.srt\n[out.srt]\nActiveSource=src.srt\n");
+    OpenScenario(two);
+    ShowWindow();
+    ASSERT_EQ(form->Notebook1->PageIndex(), 1);
+    ASSERT_EQ(form->ComboBox1->Items(), (std::vector<std::string>{"src.srt", "other.srt"}));
+    form->activateWindow();
+    form->ComboBox1->setFocus();
+    ASSERT_TRUE(form->ComboBox1->lineEdit()->hasFocus());
+    form->ComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(form->ComboBox1->lineEdit(), "other.srt");
+    ASSERT_EQ(form->CheckListBox2->Items(), std::vector<std::string>{"00:00:03,000  phrase 1"});
+    // Were the chooser's handler to run once more, it would drop the shown script and find no file.
+    std::filesystem::remove(world / "other.srt");
+    const int errors = ErrorBox::Count();
+
+    form.reset();
+    Form1 = nullptr;
+    ActiveForm = nullptr;
+    EXPECT_NE(SrcScript, nullptr);
+    EXPECT_EQ(Project->ReadStr(keys::ActiveSourcePath("out.srt")), "other.srt");
+    EXPECT_EQ(ErrorBox::Count(), errors);
 }
 
 } // namespace

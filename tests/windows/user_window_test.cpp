@@ -159,6 +159,29 @@ TEST_F(UserWindow, TheArgumentsScenarioIsChosenElseTheOldest)
     }
 }
 
+TEST_F(UserWindow, OfTwoScenariosAlikeButForCaseTheOneNamedIsChosen)
+{
+    const std::string dir = world / "twins/";
+    std::filesystem::create_directory(dir);
+    test::WriteFile(dir + "ep01.tlx", "[Rip]\n");
+    test::SetMTime(dir + "ep01.tlx", 2000000000);
+    test::WriteFile(dir + "EP01.tlx", "[Rip]\n");
+    test::SetMTime(dir + "EP01.tlx", 2000001000);
+    for (const std::string named : {"ep01", "EP01"}) {
+        SCOPED_TRACE(named);
+        const std::string other = named == "ep01" ? "EP01" : "ep01";
+        world.Start(dir + named + ".tlx");
+        ASSERT_NE(Form4, nullptr);
+        ASSERT_EQ(Form4->ComboBox1->Items(), (std::vector<std::string>{"ep01", "EP01"}));
+        EXPECT_EQ(Form4->ComboBox1->Text(), named);
+        EXPECT_EQ(ProjectFileName, dir + named + ".tlx");
+        // A pick from the list chooses the one picked.
+        Form4->ComboBox1->activated(named == "ep01" ? 1 : 0);
+        EXPECT_EQ(ProjectFileName, dir + other + ".tlx");
+        DestroyTopLevelWindows();
+    }
+}
+
 TEST_F(UserWindow, TheFolderDialogSetsTheListedFolderWithItsFinalSlash)
 {
     const std::string three = ThreeScenarios();

@@ -52,14 +52,7 @@ void TComboBox::KeepText()
         lineEdit()->setText(text_.Shown());
 }
 
-int TComboBox::ItemIndex() const
-{
-    const std::string text = Text();
-    for (int i = 0; i < count(); ++i)
-        if (SameTextAscii(Item(i), text))
-            return i;
-    return -1;
-}
+int TComboBox::ItemIndex() const { return IndexOf(Text()); }
 
 void TComboBox::SetItemIndex(int index)
 {
@@ -118,10 +111,16 @@ void TComboBox::Delete(int index)
 
 int TComboBox::IndexOf(std::string_view text) const
 {
-    for (int i = 0; i < count(); ++i)
-        if (SameTextAscii(Item(i), text))
+    // "ep01" and "EP01" are two files on Linux: the one spelt as the text is the one meant.
+    int sameButCase = -1;
+    for (int i = 0; i < count(); ++i) {
+        const std::string item = Item(i);
+        if (item == text)
             return i;
-    return -1;
+        if (sameButCase == -1 && SameTextAscii(item, text))
+            sameButCase = i;
+    }
+    return sameButCase;
 }
 
 void TComboBox::Clear()

@@ -1,6 +1,7 @@
 #pragma once
 // Editable combo box: setting its text or index from code runs no handler; the user's picks and
-// typing do. Its item index follows the text: the item equal to it ignoring ASCII case, or -1.
+// typing do. Its item index follows the text: the item equal to it byte for byte, else the
+// first equal to it ignoring ASCII case, else -1.
 #include <QComboBox>
 
 #include <string>
@@ -29,6 +30,7 @@ public:
     void SetItems(const std::vector<std::string>& items);
     int Add(std::string_view text);
     void Delete(int index);
+    // The item index's rule for any text.
     int IndexOf(std::string_view text) const;
     // Items and text.
     void Clear();

@@ -1,6 +1,7 @@
 #include "windows/controls/Edits.h"
 
 #include <limits>
+#include <unordered_map>
 
 #include "platform/Strings.h"
 #include "windows/controls/Guard.h"
@@ -94,11 +95,36 @@ std::vector<std::string> TMemo::Lines() const
     const QString current = toPlainText();
     if (current == shown_)
         return lines_;
-    // Lines the user left as they were keep their bytes.
+    // A line the user left as it was keeps its bytes wherever lines above it came or went: it
+    // takes the old line shown the same at its own place, else the first such one not yet taken.
     std::vector<std::string> lines = SplitLines(TypedBytes(current));
+    std::vector<std::string> oldShown;
+    oldShown.reserve(lines_.size());
+    for (const std::string& line : lines_)
+        oldShown.push_back(TypedBytes(DisplayText(line)));
+    std::vector<bool> kept(lines.size(), false);
+    std::vector<bool> taken(lines_.size(), false);
     for (size_t i = 0; i < lines.size() && i < lines_.size(); ++i)
-        if (lines[i] == TypedBytes(DisplayText(lines_[i])))
+        if (lines[i] == oldShown[i]) {
             lines[i] = lines_[i];
+            kept[i] = taken[i] = true;
+        }
+    struct Untaken {
+        std::vector<size_t> lines;
+        size_t next = 0;
+    };
+    std::unordered_map<std::string_view, Untaken> byShown;
+    for (size_t j = 0; j < lines_.size(); ++j)
+        if (!taken[j])
+            byShown[oldShown[j]].lines.push_back(j);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (kept[i])
+            continue;
+        const auto found = byShown.find(lines[i]);
+        if (found == byShown.end() || found->second.next == found->second.lines.size())
+            continue;
+        lines[i] = lines_[found->second.lines[found->second.next++]];
+    }
     return lines;
 }
 

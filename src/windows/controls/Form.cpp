@@ -11,6 +11,18 @@ namespace tl {
 
 TForm::TForm(QWidget* parent) : QMainWindow(parent) {}
 
+TForm::~TForm()
+{
+    // The window's own part is gone by now, and Qt takes the components down after this: the
+    // focus leaving one of them still makes it report (a combo box a pick). Components call
+    // their handlers from their signals (and from events such as a resize, which taking down
+    // sends none of), so silencing every part here keeps them all quiet; Qt still emits
+    // destroyed(). The form's own event overrides are out of reach once this body has run.
+    blockSignals(true);
+    for (QObject* part : findChildren<QObject*>())
+        part->blockSignals(true);
+}
+
 void TForm::SetCaption(std::string_view caption)
 {
     caption_.Set(caption);

@@ -1,6 +1,7 @@
 #pragma once
 // Windows: a form's caption is bytes, its events run through the event-loop guard, and closing
-// it goes through its close handler and the close action.
+// it goes through its close handler and the close action. Once a form is being destroyed, no
+// handler bound to it or to any of its components runs.
 #include <QMainWindow>
 
 #include <string>
@@ -17,6 +18,7 @@ class TForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
 
     std::string Caption() const { return caption_.BytesFor(windowTitle()); }
     void SetCaption(std::string_view caption);
