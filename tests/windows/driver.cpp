@@ -3,7 +3,8 @@
 //   driver end-on-cancel DIR [lost]   an uncaught error answered with Cancel
 //   driver close-main DIR [lost]      the window manager closes the main window
 //   driver close-main-progress DIR   the same while the progress window is on the screen
-//                              With "lost" the changed scenario's folder is gone before the end.
+//                              With "lost" the changed scenario's folder is gone before the end,
+//                              and a click that would end the program comes while its box is open.
 //   driver config-lost DIR     the configuration's folder (DIR/cfg) is gone when a setting is
 //                              written at once; its error box is answered with Cancel
 //   driver bad-config DIR      the configuration folder does not exist
@@ -90,10 +91,20 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
+// A button whose click ends the program at once, clicked while the end's box is open.
+TButton* endingButton = nullptr;
+
 // With `lost`, the scenario's folder is removed once the store holds its change, so that the
 // end cannot write it.
 void MarkBothStores(const std::string& dir, bool lost = false)
 {
+    if (lost) {
+        endingButton = new TButton(Form1->centralWidget());
+        endingButton->OnClick = [](TObject*) {
+            std::cout << "driver: a handler ran at the end" << std::endl;
+            StopProgramAtOnce();
+        };
+    }
     Cfg->WriteStr("Marker", "config");
     const std::string folder = lost ? dir + "gone/" : dir;
     std::filesystem::create_directories(folder);
@@ -152,8 +163,11 @@ int main(int argc, char** argv)
     // Past start-up for the windows shown with made-up content and for the ways of ending that
     // are tested from the developer window.
     const auto skipStartUp = [] { Form1->FActivated = true; };
-    ErrorBox::AnswerEvery(ErrorBox::Answer::Ok,
-                          [](const std::string& text) { std::cout << "box: " << OneLine(text) << std::endl; });
+    ErrorBox::AnswerEvery(ErrorBox::Answer::Ok, [](const std::string& text) {
+        std::cout << "box: " << OneLine(text) << std::endl;
+        if (endingButton && text.find("gone/scenario.tlx") != std::string::npos)
+            endingButton->click();
+    });
 
     if (mode == "bad-config")
         return MainProgramWith(qtArgc, qtArgv, dir + "missing/folder/tamberline", nullptr);

@@ -61,6 +61,35 @@ TEST(Guard, TheRealErrorBoxShowsThePlainMessageWithOkAndCancel)
     EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
 }
 
+TEST(Guard, TheFinalErrorBoxShowsThePlainMessageWithOkAloneAndIsCountedByTheHook)
+{
+    App();
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        text = box->text();
+        buttons = box->standardButtons();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->button(QMessageBox::Ok)->click();
+    });
+    const int before = ErrorBox::Count();
+    ShowFinalError("Unable to create file \"<i>.tlx\".");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(text, QString::fromUtf8("Unable to create file \"<i>.tlx\"."));
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+    EXPECT_EQ(ErrorBox::Count(), before + 1);
+
+    // Answered by the hook, it returns at once; a Cancel there is only an OK.
+    ErrorBox::SetNextAnswer(ErrorBox::Answer::Cancel);
+    ShowFinalError("Unable to create file \"b.tlx\".");
+    EXPECT_EQ(ErrorBox::Count(), before + 2);
+    EXPECT_EQ(ErrorBox::LastMessage(), "Unable to create file \"b.tlx\".");
+}
+
 TEST(Guard, MessageTextsOfEveryKindOfError)
 {
     auto textOf = [](auto error) { return UncaughtErrorText(std::make_exception_ptr(error)); };

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "platform/Exceptions.h"
 #include "windows/controls/Display.h"
@@ -102,7 +101,7 @@ void SetFinalisation(Finalisation finalise) { finalisation = finalise; }
 
 namespace ErrorBox {
 void SetNextAnswer(Answer answer) { nextAnswer = answer; }
-void AnswerEvery(Answer answer, std::function<void(const std::string&)> seen)
+void AnswerEvery(std::optional<Answer> answer, std::function<void(const std::string&)> seen)
 {
     everyAnswer = answer;
     seenByHook = std::move(seen);

@@ -4,6 +4,7 @@
 // error box; OK goes on where the loop stands, Cancel ends the program at once (StopProgramAtOnce).
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tl {
@@ -41,10 +42,10 @@ namespace ErrorBox {
 enum class Answer { Ok, Cancel };
 // The next error box takes this answer at once and is not shown.
 void SetNextAnswer(Answer answer);
-// From now on every error box without a next answer takes this one, and every box the hook
-// answers hands its text to `seen`: for a program run in a child process, whose boxes come also
-// where it ends at once.
-void AnswerEvery(Answer answer, std::function<void(const std::string&)> seen);
+// From now on every error box without a next answer takes this one (none: shown again), and
+// every box the hook answers hands its text to `seen`: for a program run in a child process,
+// whose boxes come also where it ends at once.
+void AnswerEvery(std::optional<Answer> answer, std::function<void(const std::string&)> seen = {});
 // The text of the last error box (shown or answered by the hook) and how many there were.
 const std::string& LastMessage();
 int Count();
