@@ -35,8 +35,12 @@ TForm1* Form1 = nullptr;
 TForm2* Form2 = nullptr;
 TForm3* Form3 = nullptr;
 TForm4* Form4 = nullptr;
+bool ConfigFailureShown = false;
 
 namespace {
+
+constexpr const char* kConfigCannotOpen =
+    "The configuration file can neither be read nor created; the program cannot start.";
 
 std::vector<std::string> commandLine;
 
@@ -46,18 +50,51 @@ void ReportEndError(const std::exception& e)
     std::cerr << "Tamberline: " << (own ? own->Message() : std::string(e.what())) << std::endl;
 }
 
-void FreeAtEnd(std::unique_ptr<TTeXtruct>& store)
+// Frees the store as the end does; the text to show when its file could not be written, else "".
+std::string FreeAtEnd(std::unique_ptr<TTeXtruct>& store)
 {
     try {
         FreeStore(store);
+        return {};
     } catch (const std::exception& e) {
-        // Nothing is left to show it in; the old file is still whole.
+        // The old file is still whole; what only the memory held is lost, so the user is told.
         ReportEndError(e);
         store.reset();
+        return UncaughtErrorText(std::current_exception());
     }
 }
 
+// A start that cannot go on: standard error and a box say why (`why` adds a line to both), then
+// the end runs. The exit status is 1.
+int StopStartUp(const std::exception& e, const char* why)
+{
+    ReportEndError(e);
+    std::string shown = UncaughtErrorText(std::current_exception());
+    if (why) {
+        std::cerr << "Tamberline: " << why << std::endl;
+        shown += std::string("\n") + why;
+    }
+    ShowFinalError(shown);
+    FinishProgram();
+    DestroyTopLevelWindows();
+    return 1;
+}
+
 } // namespace
+
+void WriteConfigNow()
+{
+    try {
+        Cfg->Flush();
+    } catch (...) {
+        if (ConfigFailureShown)
+            return;
+        // Marked before the box: its Cancel ends the program, and the end's own write of the
+        // configuration then fails without a second box.
+        ConfigFailureShown = true;
+        HandleUncaughtError(std::current_exception());
+    }
+}
 
 void SetCommandLine(std::vector<std::string> args) { commandLine = std::move(args); }
 
@@ -100,11 +137,21 @@ void MainUnitInit()
     SetFinalisation(MainUnitDone);
 }
 
-void MainUnitDone()
+int MainUnitDone()
 {
     // Only changed stores are written: a scenario that was just built is left as it is on disk.
-    FreeAtEnd(Project);
-    FreeAtEnd(Cfg);
+    const std::string scenarioFailure = FreeAtEnd(Project);
+    std::string shown = scenarioFailure;
+    const std::string configFailure = FreeAtEnd(Cfg);
+    if (!configFailure.empty() && !ConfigFailureShown) {
+        ConfigFailureShown = true;
+        shown += (shown.empty() ? "" : "\n") + configFailure;
+    }
+    // OK alone: the end is already running, and nothing in it may start it again.
+    if (!shown.empty())
+        ShowFinalError(shown);
+    // A configuration that cannot be written does not stop the program, nor fail its end.
+    return scenarioFailure.empty() ? 0 : 1;
 }
 
 int MainProgramWith(int argc, char** argv, std::string_view programFile,
@@ -131,11 +178,7 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
     try {
         InitConfig(programFile);
     } catch (const std::exception& e) {
-        ReportEndError(e);
-        std::cerr << "Tamberline: the configuration file can neither be read nor created; "
-                     "the program cannot start." << std::endl;
-        MainUnitDone();
-        return 1;
+        return StopStartUp(e, kConfigCannotOpen);
     }
     QApplication::setWindowIcon(LoadAppIcon());
     try {
@@ -143,10 +186,7 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
         Form1->SetMainForm(true);
         Form3 = new TForm3();
     } catch (const std::exception& e) {
-        ReportEndError(e);
-        MainUnitDone();
-        DestroyTopLevelWindows();
-        return 1;
+        return StopStartUp(e, nullptr);
     }
     // Without a window manager a window that is only shown never becomes active, and the
     // first activation chooses the mode.
@@ -155,9 +195,9 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
     if (beforeLoop)
         beforeLoop();
     app.exec();
-    MainUnitDone();
+    const int status = FinishProgram();
     DestroyTopLevelWindows();
-    return 0;
+    return status;
 }
 
 int MainProgram(int argc, char** argv) { return MainProgramWith(argc, argv, {}, nullptr); }

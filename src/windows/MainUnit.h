@@ -55,16 +55,25 @@ void InitApplication(QApplication& app);
 // Deletes every top-level window (owned ones go with their owner) and clears the window globals.
 void DestroyTopLevelWindows();
 
-// Registers the developer window's form resource, and makes MainUnitDone the finalisation of
-// StopProgramAtOnce (controls/Guard.h).
+// Writes the configuration file now; every handler that stores a setting at once calls it. The
+// first write of a run that fails is shown in the error box, naming the file; later ones are
+// not shown again, and the settings go on in memory for the rest of the run.
+void WriteConfigNow();
+// Whether a failed write of the configuration has been shown in this run.
+extern bool ConfigFailureShown;
+
+// Registers the developer window's form resource, and makes MainUnitDone the program's
+// finalisation (FinishProgram in controls/Guard.h).
 void MainUnitInit();
 // Frees Project, then Cfg; each free writes its file when that store changed since it was read
 // or last written, and leaves the file alone otherwise. A store that cannot be written is
-// reported on standard error and the other one is still written. Safe to call twice.
-void MainUnitDone();
+// reported on standard error and the other one is still written; then one box shows what was
+// not written (a configuration only when no failure of it was shown before). The exit status:
+// 1 when the scenario could not be written, else 0. Safe to call twice.
+int MainUnitDone();
 
-// Start-up, the event loop and the end. The exit status: 0 once the loop has run; 1 when the
-// configuration cannot be opened or a window cannot be made.
+// Start-up, the event loop and the end. The exit status: that of the end once the loop has run;
+// 1 when the configuration cannot be opened or a window cannot be made, shown in a box as well.
 int MainProgram(int argc, char** argv);
 
 // The same with the program file given (its folder holds the configuration) and a step run

@@ -2,19 +2,20 @@
 #include "storage/Config.h"
 #include "storage/Keys.h"
 #include "windows/DeveloperWindow.h"
+#include "windows/MainUnit.h"
 
 namespace tl {
 
 void TForm1::CheckBox1Change(TObject*)
 {
     Cfg->WriteInt(keys::DeveloperModeByDefault, CheckBox1->Checked() ? 1 : 0);
-    Cfg->Flush();
+    WriteConfigNow();
 }
 
 void TForm1::CheckBox2Change(TObject*)
 {
     Cfg->WriteInt(keys::KillSrtTags, CheckBox2->Checked() ? 1 : 0);
-    Cfg->Flush();
+    WriteConfigNow();
 }
 
 void TForm1::Form1ChangeBounds(TObject*)
@@ -32,7 +33,7 @@ void TForm1::Form1ChangeBounds(TObject*)
         Cfg->WriteInt(keys::FormLeft, x());
         Cfg->WriteInt(keys::FormMaximized, 0);
     }
-    Cfg->Flush();
+    WriteConfigNow();
 }
 
 } // namespace tl

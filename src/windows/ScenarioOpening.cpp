@@ -73,7 +73,7 @@ void TForm1::ProjectOpen(const std::string& FileName)
             return;
     }
     Cfg->WriteStr(keys::CurrentProject, FileName);
-    Cfg->Flush();
+    WriteConfigNow();
     RefillProjectForms();
 }
 

@@ -74,6 +74,7 @@ void ResetGlobals()
     ParamDir.clear();
     ProjectFileName.clear();
     PureSrtOutput = false;
+    ConfigFailureShown = false;
     Form1 = nullptr;
     Form2 = nullptr;
     Form3 = nullptr;

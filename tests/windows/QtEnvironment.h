@@ -64,7 +64,7 @@ void OpenConfigIn(const TempDir& dir);
 std::string CopyExamplesTo(const std::string& to);
 
 // Clears the shared globals of the windows (stores dropped unwritten, scripts, folders, the
-// choices, the window references).
+// choices, whether a configuration failure was shown, the window references).
 void ResetGlobals();
 
 // UTF-8 literal as bytes.

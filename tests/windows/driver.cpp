@@ -1,8 +1,12 @@
 // Runs the program's start-up in this process with its configuration in a given folder, then
 // one scenario, for the tests that must see the process end and for screenshots.
-//   driver end-on-cancel DIR   an uncaught error answered with Cancel
-//   driver close-main DIR      the window manager closes the main window
+//   driver end-on-cancel DIR [lost]   an uncaught error answered with Cancel
+//   driver close-main DIR [lost]      the window manager closes the main window
 //   driver close-main-progress DIR   the same while the progress window is on the screen
+//                              With "lost" the changed scenario's folder is gone before the end,
+//                              and a click that would end the program comes while its box is open.
+//   driver config-lost DIR     the configuration's folder (DIR/cfg) is gone when a setting is
+//                              written at once; its error box is answered with Cancel
 //   driver bad-config DIR      the configuration folder does not exist
 //   driver show WINDOW DIR [PAGE]   shows developer / message / progress and waits; the
 //                                   developer window on a copy of examples/ in DIR
@@ -11,6 +15,7 @@
 //                              TEXT as the scenario's name, when given) / minimise / close. Every
 //                              message window is printed ("message: CAPTION: LINE|LINE") and
 //                              closed; a build that fails is followed by closing the window.
+// Every error box is printed ("box: LINE|LINE") and answered with OK, unless the mode answers it.
 // The working folder becomes DIR, so the file-type record lands there.
 #include <QLineEdit>
 #include <QTimer>
@@ -76,11 +81,37 @@ void CloseMessagesPrinting()
     poll->start();
 }
 
-void MarkBothStores(const std::string& dir)
+// Its lines joined by "|".
+std::string OneLine(const std::string& text)
 {
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\n')
+            c = '|';
+    return line;
+}
+
+// A button whose click ends the program at once, clicked while the end's box is open.
+TButton* endingButton = nullptr;
+
+// With `lost`, the scenario's folder is removed once the store holds its change, so that the
+// end cannot write it.
+void MarkBothStores(const std::string& dir, bool lost = false)
+{
+    if (lost) {
+        endingButton = new TButton(Form1->centralWidget());
+        endingButton->OnClick = [](TObject*) {
+            std::cout << "driver: a handler ran at the end" << std::endl;
+            StopProgramAtOnce();
+        };
+    }
     Cfg->WriteStr("Marker", "config");
-    Project = std::make_unique<TTeXtruct>(dir + "scenario.tlx");
+    const std::string folder = lost ? dir + "gone/" : dir;
+    std::filesystem::create_directories(folder);
+    Project = std::make_unique<TTeXtruct>(folder + "scenario.tlx");
     Project->WriteStr("Marker", "scenario");
+    if (lost)
+        std::filesystem::remove_all(folder);
 }
 
 // The developer window on a scratch copy of the examples folder: the scenario opened, the
@@ -116,6 +147,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string dir = argv[twoWords ? 3 : 2];
+    const bool lost = !twoWords && argc > 3 && std::string(argv[3]) == "lost";
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
     if (chdir(dir.c_str()) != 0 && mode != "bad-config") {
@@ -131,14 +163,19 @@ int main(int argc, char** argv)
     // Past start-up for the windows shown with made-up content and for the ways of ending that
     // are tested from the developer window.
     const auto skipStartUp = [] { Form1->FActivated = true; };
+    ErrorBox::AnswerEvery(ErrorBox::Answer::Ok, [](const std::string& text) {
+        std::cout << "box: " << OneLine(text) << std::endl;
+        if (endingButton && text.find("gone/scenario.tlx") != std::string::npos)
+            endingButton->click();
+    });
 
     if (mode == "bad-config")
         return MainProgramWith(qtArgc, qtArgv, dir + "missing/folder/tamberline", nullptr);
 
     if (mode == "end-on-cancel")
-        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir, skipStartUp] {
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir, lost, skipStartUp] {
             skipStartUp();
-            MarkBothStores(dir);
+            MarkBothStores(dir, lost);
             GiveUpLater();
             auto* button = new TButton(Form1->centralWidget());
             button->OnClick = [](TObject*) { throw Exception("Сбой при создании папки"); };
@@ -147,14 +184,25 @@ int main(int argc, char** argv)
         });
 
     if (mode == "close-main" || mode == "close-main-progress")
-        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir, mode, skipStartUp] {
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline", [dir, mode, lost, skipStartUp] {
             skipStartUp();
-            MarkBothStores(dir);
+            MarkBothStores(dir, lost);
             GiveUpLater();
             if (mode == "close-main-progress")
                 Form3->Show();
             QTimer::singleShot(0, [] { Form1->windowHandle()->close(); });
         });
+
+    if (mode == "config-lost") {
+        std::filesystem::create_directory(dir + "cfg");
+        return MainProgramWith(qtArgc, qtArgv, dir + "cfg/tamberline", [dir, skipStartUp] {
+            skipStartUp();
+            GiveUpLater();
+            std::filesystem::remove_all(dir + "cfg");
+            ErrorBox::SetNextAnswer(ErrorBox::Answer::Cancel);
+            QTimer::singleShot(0, [] { Form1->CheckBox1->SetChecked(!Form1->CheckBox1->Checked()); });
+        });
+    }
 
     if (mode == "show") {
         const std::string window = argv[2];

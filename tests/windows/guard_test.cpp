@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "QtEnvironment.h"
@@ -36,29 +37,54 @@ TEST(Guard, AnErrorFromAClickIsShownWithAFinalFullStopAndOkGoesOn)
     EXPECT_EQ(after, 1);
 }
 
-TEST(Guard, TheRealErrorBoxShowsThePlainMessageWithOkAndCancel)
-{
-    App();
-    TButton button;
-    button.OnClick = [](TObject*) { throw EConvertError("\"<i>12\" is an invalid integer"); };
+// What a real box showed: `show` opens it, and OK closes it as soon as it is open.
+struct SeenBox {
+    bool seen = false;
     QString text;
     Qt::TextFormat format = Qt::AutoText;
     QMessageBox::StandardButtons buttons;
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        seen = true;
-        text = box->text();
-        format = box->textFormat();
-        buttons = box->standardButtons();
-        box->button(QMessageBox::Ok)->click();
+};
+SeenBox SeeRealBox(const std::function<void()>& show)
+{
+    App();
+    SeenBox box;
+    QTimer::singleShot(0, [&box] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        box = {true, shown->text(), shown->textFormat(), shown->standardButtons()};
+        shown->button(QMessageBox::Ok)->click();
     });
-    button.click();
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(text, QString::fromUtf8("\"<i>12\" is an invalid integer."));
-    EXPECT_EQ(format, Qt::PlainText);
-    EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    show();
+    return box;
+}
+
+TEST(Guard, TheRealErrorBoxShowsThePlainMessageWithOkAndCancel)
+{
+    TButton button;
+    button.OnClick = [](TObject*) { throw EConvertError("\"<i>12\" is an invalid integer"); };
+    const SeenBox box = SeeRealBox([&button] { button.click(); });
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, QString::fromUtf8("\"<i>12\" is an invalid integer."));
+    EXPECT_EQ(box.format, Qt::PlainText);
+    EXPECT_EQ(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+TEST(Guard, TheFinalErrorBoxShowsThePlainMessageWithOkAloneAndIsCountedByTheHook)
+{
+    const int before = ErrorBox::Count();
+    const SeenBox box = SeeRealBox([] { ShowFinalError("Unable to create file \"<i>.tlx\"."); });
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, QString::fromUtf8("Unable to create file \"<i>.tlx\"."));
+    EXPECT_EQ(box.format, Qt::PlainText);
+    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    EXPECT_EQ(ErrorBox::Count(), before + 1);
+
+    // Answered by the hook, it returns at once; a Cancel there is only an OK.
+    ErrorBox::SetNextAnswer(ErrorBox::Answer::Cancel);
+    ShowFinalError("Unable to create file \"b.tlx\".");
+    EXPECT_EQ(ErrorBox::Count(), before + 2);
+    EXPECT_EQ(ErrorBox::LastMessage(), "Unable to create file \"b.tlx\".");
 }
 
 TEST(Guard, MessageTextsOfEveryKindOfError)

@@ -10,6 +10,9 @@
 
 #include "QtEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/Unprivileged.h"
+#include "windows/MainUnit.h"
+#include "windows/controls/Guard.h"
 
 namespace tl {
 namespace {
@@ -37,6 +40,36 @@ DriverRun RunDriver(const std::string& mode, const std::string& dir, const std::
     return run;
 }
 
+// RunDriver where permission bits bind (support/Unprivileged.h); nullopt when root's rights
+// could not be dropped.
+std::optional<DriverRun> RunDriverUnprivileged(const std::string& mode, const std::string& dir,
+                                               const std::string& more = {})
+{
+    const std::optional<std::string> result = test::RunUnprivileged([&] {
+        const DriverRun run = RunDriver(mode, dir, more);
+        return std::to_string(run.status) + "\n" + run.output;
+    });
+    if (!result)
+        return std::nullopt;
+    DriverRun run;
+    const size_t end = result->find('\n');
+    run.status = end == std::string::npos ? -1 : std::atoi(result->substr(0, end).c_str());
+    run.output = end == std::string::npos ? *result : result->substr(end + 1);
+    return run;
+}
+
+// The error boxes the driver printed, in their order.
+std::vector<std::string> Boxes(const std::string& output)
+{
+    std::vector<std::string> boxes;
+    for (size_t at = output.find("box: "); at != std::string::npos; at = output.find("box: ", at)) {
+        const size_t end = output.find('\n', at);
+        boxes.push_back(output.substr(at + 5, end - at - 5));
+        at = end;
+    }
+    return boxes;
+}
+
 TEST(ProgramEnd, CancelInTheErrorBoxWritesBothStoresAndEndsWithStatusZero)
 {
     test::TempDir dir;
@@ -58,13 +91,113 @@ TEST(ProgramEnd, ClosingTheMainWindowEndsTheLoopAndWritesTheStores)
     }
 }
 
-TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedStopsBeforeAnyWindow)
+TEST(ProgramEnd, AScenarioTheEndCannotWriteIsShownNamingItAndEndsWithStatusOne)
 {
+    // The loop's return and the error box's Cancel, which ends the program at once.
+    struct Case {
+        const char* mode;
+        std::vector<std::string> boxes; // before the end's own
+    } cases[] = {{"close-main", {}}, {"end-on-cancel", {"Сбой при создании папки."}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        test::TempDir dir;
+        const DriverRun run = RunDriver(c.mode, dir.Dir(), "lost");
+        const std::string failure = "Unable to create file \"" + dir.Dir() + "gone/scenario.tlx\"";
+        EXPECT_EQ(run.status, 1) << run.output;
+        std::vector<std::string> boxes = c.boxes;
+        boxes.push_back(failure + ".");
+        EXPECT_EQ(Boxes(run.output), boxes) << run.output;
+        EXPECT_NE(run.output.find("Tamberline: " + failure + "\n"), std::string::npos) << run.output;
+        // A click that comes while the end's box is open runs no handler.
+        EXPECT_EQ(run.output.find("a handler ran"), std::string::npos) << run.output;
+        // The configuration is still written.
+        EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("Marker=config"), std::string::npos);
+    }
+}
+
+TEST(ProgramEnd, TheEndShowsInOneBoxWhatItCouldNotWriteAndFailsOnlyForTheScenario)
+{
+    struct Case {
+        bool scenarioLost, configLost, configShownBefore;
+        const char* box; // S and C stand for the two failures
+        int status;
+    } cases[] = {
+        {true, false, false, "S", 1},
+        {false, true, false, "C", 0},
+        {true, true, false, "S\nC", 1},
+        {false, true, true, "", 0},
+        {false, false, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        test::ScratchWorld world;
+        const auto changedStoreIn = [&world](const std::string& folder, const std::string& name, bool lost) {
+            std::filesystem::create_directory(world / folder);
+            auto store = std::make_unique<TTeXtruct>(world / (folder + "/" + name));
+            store->WriteStr("Marker", "changed");
+            if (lost)
+                std::filesystem::remove_all(world / folder);
+            return store;
+        };
+        Project = changedStoreIn("scenario", "ep.tlx", c.scenarioLost);
+        Cfg = changedStoreIn("config", "Tamberline.cfg", c.configLost);
+        ConfigFailureShown = c.configShownBefore;
+        std::string box = c.box;
+        const auto replace = [&box](char letter, const std::string& text) {
+            const size_t at = box.find(letter);
+            if (at != std::string::npos)
+                box.replace(at, 1, text);
+        };
+        replace('S', "Unable to create file \"" + world / "scenario/ep.tlx\".");
+        replace('C', "Unable to create file \"" + world / "config/Tamberline.cfg\".");
+        const int boxes = ErrorBox::Count();
+        ErrorBox::AnswerEvery(ErrorBox::Answer::Ok);
+        EXPECT_EQ(MainUnitDone(), c.status);
+        ErrorBox::AnswerEvery(std::nullopt);
+        EXPECT_EQ(ErrorBox::Count(), boxes + (box.empty() ? 0 : 1));
+        if (!box.empty()) {
+            EXPECT_EQ(ErrorBox::LastMessage(), box);
+        }
+        EXPECT_EQ(Project, nullptr);
+        EXPECT_EQ(Cfg, nullptr);
+        EXPECT_EQ(ConfigFailureShown, c.configLost);
+    }
+}
+
+TEST(ProgramEnd, AConfigurationWriteAnsweredWithCancelIsShownOnceAndTheEndWritesNoSecondBox)
+{
+    // The end tries the configuration once more and fails again.
     test::TempDir dir;
-    const DriverRun run = RunDriver("bad-config", dir.Dir());
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.output.find("Unable to create file"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("configuration"), std::string::npos) << run.output;
+    const DriverRun run = RunDriver("config-lost", dir.Dir());
+    const std::string failure = "Unable to create file \"" + dir.Dir() + "cfg/Tamberline.cfg\"";
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Boxes(run.output), std::vector<std::string>{failure + "."}) << run.output;
+    EXPECT_NE(run.output.find("Tamberline: " + failure + "\n"), std::string::npos) << run.output;
+}
+
+TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedIsShownAndStopsBeforeAnyWindow)
+{
+    // A folder that is missing, and one the user cannot write.
+    for (const bool folderThere : {false, true}) {
+        SCOPED_TRACE(folderThere ? "folder not writable" : "no folder");
+        test::TempDir dir;
+        std::optional<DriverRun> run;
+        if (folderThere) {
+            std::filesystem::create_directories(dir / "missing/folder");
+            run = RunDriverUnprivileged("bad-config", dir.Dir());
+            if (!run)
+                GTEST_SKIP() << "running as root, and root's rights could not be dropped";
+        } else {
+            run = RunDriver("bad-config", dir.Dir());
+        }
+        const std::string failure = "Unable to create file \"" + dir.Dir() + "missing/folder/Tamberline.cfg\"";
+        const std::string why = "The configuration file can neither be read nor created; the program cannot start.";
+        EXPECT_EQ(run->status, 1) << run->output;
+        EXPECT_EQ(Boxes(run->output), std::vector<std::string>{failure + ".|" + why}) << run->output;
+        EXPECT_NE(run->output.find("Tamberline: " + failure + "\nTamberline: " + why + "\n"), std::string::npos)
+            << run->output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "reg.xml"));
+    }
 }
 
 TEST(UserModeEnd, ASuccessfulBuildEndsTheProgramAndLeavesTheBuiltScenarioAlone)
@@ -89,6 +222,28 @@ TEST(UserModeEnd, ASuccessfulBuildEndsTheProgramAndLeavesTheBuiltScenarioAlone)
         EXPECT_EQ(std::filesystem::last_write_time(rip + "ep01_bd.tlx"), time);
         EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("KillSrtTags=0"), std::string::npos);
     }
+}
+
+TEST(UserModeEnd, AReadOnlyConfigurationIsShownOnceAndTheBuildStillWorks)
+{
+    test::TempDir dir;
+    const std::string rip = test::CopyExamplesTo(dir / "rip");
+    // Without KillSrtTags, so that the start writes it at once; the end tries again.
+    const std::string config = "[Root]\nLastSrtDir=" + rip + "\n";
+    test::WriteFile(dir / "Tamberline.cfg", config);
+    std::filesystem::permissions(dir / "Tamberline.cfg", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+    for (const std::string& own : {dir.Path(), rip, rip + "ep01_bd.tlx"})
+        ASSERT_TRUE(test::HandToUnprivileged(own));
+    const std::optional<DriverRun> run = RunDriverUnprivileged("user build", dir.Dir());
+    if (!run)
+        GTEST_SKIP() << "running as root, and root's rights could not be dropped";
+    EXPECT_EQ(run->status, 0) << run->output;
+    EXPECT_EQ(Boxes(run->output), std::vector<std::string>{"Unable to create file \"" + dir.Dir() + "Tamberline.cfg\"."})
+        << run->output;
+    EXPECT_EQ(test::ListFolder(rip + "ep01_bd"), std::vector<std::string>{"ep01_bd.ssa"}) << run->output;
+    EXPECT_EQ(test::ReadFile(dir / "Tamberline.cfg"), config);
 }
 
 TEST(UserModeEnd, AScenarioNamedRelativeToTheWorkingFolderBuildsAsFromItsFullPath)

@@ -7,6 +7,8 @@
 
 #include "StartUpWorld.h"
 #include "platform/Files.h"
+#include "storage/Keys.h"
+#include "support/Unprivileged.h"
 #include "windows/controls/Guard.h"
 
 namespace tl {
@@ -29,6 +31,15 @@ protected:
 
     test::StartUpWorld world;
 };
+
+// Gives a folder and everything in it to the user a check runs as (see HandToUnprivileged).
+bool HandTreeToUnprivileged(const std::string& folder)
+{
+    bool handed = test::HandToUnprivileged(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        handed = test::HandToUnprivileged(entry.path().string()) && handed;
+    return handed;
+}
 
 TEST_F(StartUp, CreationSetsTheBoxesAndRewritesTheConfigurationOnlyWhenABoxChanges)
 {
@@ -224,6 +235,82 @@ TEST_F(StartUp, AFailingFirstActivationRunsOnceAndShowsItsErrorOnce)
     EXPECT_EQ(ErrorBox::Count(), boxes + 1);
     EXPECT_FALSE(FileExists(world / "reg.xml"));
     EXPECT_EQ(Form4, nullptr);
+}
+
+TEST_F(StartUp, AConfigurationThatCannotBeWrittenIsShownOnceAndTheChosenModeStillStarts)
+{
+    const std::string rip = world.CopyExamples();
+    struct Case {
+        const char* mode;
+        std::string config; // without KillSrtTags, so that creation writes the file at once
+    };
+    const Case cases[] = {
+        {"user", "[Root]\nLastSrtDir=" + rip + "\n"},
+        {"developer", "[Root]\nDeveloperModeByDefault=1\nCurrentProject=" + rip + "ep01_bd.tlx\n"},
+    };
+    // The registration record in the working folder and the scenario's folder stay writable.
+    ASSERT_TRUE(test::HandToUnprivileged(world.Folder().Path()));
+    ASSERT_TRUE(HandTreeToUnprivileged(rip));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        // A read-only file in a folder that cannot be written.
+        const std::string folder = world / (std::string("config-") + c.mode);
+        std::filesystem::create_directory(folder);
+        const std::string file = folder + "/Tamberline.cfg";
+        test::WriteFile(file, c.config);
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                 std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+        const std::optional<std::string> problems = test::RunUnprivileged([&] {
+            std::string failed;
+            const auto expect = [&failed](bool ok, const std::string& what) {
+                if (!ok)
+                    failed += what + "; ";
+            };
+            // A box that is not expected is counted, not waited for. Each case is a run of its
+            // own (an ordinary user runs them all in this process).
+            ErrorBox::AnswerEvery(ErrorBox::Answer::Ok);
+            ConfigFailureShown = false;
+            InitConfig(folder + "/tamberline");
+            const int boxes = ErrorBox::Count();
+            world.Start();
+            expect(ErrorBox::Count() == boxes + 1, "not one box but " + std::to_string(ErrorBox::Count() - boxes));
+            expect(ErrorBox::LastMessage() == "Unable to create file \"" + file + "\".", "box " + ErrorBox::LastMessage());
+            expect(Form1 && Form1->FActivated, "the start did not finish");
+            if (std::string(c.mode) == "user") {
+                expect(Form4 && Form4->isVisible() && ActiveForm == Form4, "no user window");
+                expect(Form4 && Form4->ComboBox1->Text() == "ep01_bd", "the last folder is not listed");
+            } else {
+                expect(Form4 == nullptr && Form1->isVisible() && ActiveForm == Form1, "no developer window");
+                expect(Project && Project->FileName() == rip + "ep01_bd.tlx", "the last scenario is not open");
+                expect(Cfg->ReadStr(keys::CurrentProject) == rip + "ep01_bd.tlx", "the opening is not kept");
+            }
+            // The settings work in memory; the file keeps what it had.
+            expect(Cfg->ReadStr(keys::KillSrtTags) == "0", "KillSrtTags is not stored");
+            expect(test::ReadFile(file) == c.config, "the file changed");
+            // Moving the window writes the configuration again: not shown again.
+            if (Form1) {
+                Form1->resize(633, 411);
+                Form1->Form1ChangeBounds(nullptr);
+            }
+            expect(ErrorBox::Count() == boxes + 1, "a later write was shown");
+            expect(Cfg->ReadInt(keys::FormWidth) == 633, "the geometry is not stored");
+            if (Form1 && std::string(c.mode) == "developer") {
+                Form1->MenuItemExecute->trigger();
+                expect(FileExists(rip + "ep01_bd/ep01_bd.ssa"), "the build wrote nothing");
+            }
+            ErrorBox::AnswerEvery(std::nullopt);
+            DestroyTopLevelWindows();
+            Project.reset();
+            Cfg.reset();
+            return failed;
+        });
+        if (!problems)
+            GTEST_SKIP() << "running as root, and root's rights could not be dropped";
+        EXPECT_EQ(*problems, "");
+    }
 }
 
 TEST_F(StartUp, TheWindowBoundsAreStoredOnlyOnceTheFirstActivationIsDone)

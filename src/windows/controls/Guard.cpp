@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "platform/Exceptions.h"
 #include "windows/controls/Display.h"
@@ -14,20 +13,27 @@ namespace tl {
 namespace {
 
 Finalisation finalisation = nullptr;
+bool finishing = false;
+int exitStatus = 0;
 
 std::optional<ErrorBox::Answer> nextAnswer;
+std::optional<ErrorBox::Answer> everyAnswer;
+std::function<void(const std::string&)> seenByHook;
 std::string lastMessage;
 int boxCount = 0;
 
-ErrorBox::Answer AskUser(const std::string& text)
+ErrorBox::Answer AskUser(const std::string& text, QMessageBox::StandardButtons buttons)
 {
-    if (nextAnswer) {
-        const ErrorBox::Answer answer = *nextAnswer;
-        nextAnswer.reset();
-        return answer;
+    lastMessage = text;
+    ++boxCount;
+    const std::optional<ErrorBox::Answer> hooked = nextAnswer ? nextAnswer : everyAnswer;
+    nextAnswer.reset();
+    if (hooked) {
+        if (seenByHook)
+            seenByHook(text);
+        return *hooked;
     }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), DisplayText(text),
-                    QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), DisplayText(text), buttons);
     // Messages quote subtitle lines, whose "<i>" must not turn the box into rich text.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
@@ -56,27 +62,50 @@ std::string UncaughtErrorText(std::exception_ptr error)
 void HandleUncaughtError(std::exception_ptr error) noexcept
 {
     try {
-        lastMessage = UncaughtErrorText(error);
-        ++boxCount;
-        if (AskUser(lastMessage) == ErrorBox::Answer::Cancel)
+        if (AskUser(UncaughtErrorText(error), QMessageBox::Ok | QMessageBox::Cancel) == ErrorBox::Answer::Cancel)
             StopProgramAtOnce();
     } catch (...) {
         // The box itself failed (no memory): going on is all that is left.
     }
 }
 
+void ShowFinalError(const std::string& text) noexcept
+{
+    try {
+        AskUser(text, QMessageBox::Ok);
+    } catch (...) {
+        // The box itself failed (no memory); standard error has the message.
+    }
+}
+
+bool ProgramFinishing() { return finishing; }
+
+int FinishProgram()
+{
+    if (finishing)
+        return exitStatus;
+    finishing = true;
+    if (finalisation)
+        exitStatus = finalisation();
+    return exitStatus;
+}
+
 void StopProgramAtOnce()
 {
-    if (finalisation)
-        finalisation();
+    const int status = FinishProgram();
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 void SetFinalisation(Finalisation finalise) { finalisation = finalise; }
 
 namespace ErrorBox {
 void SetNextAnswer(Answer answer) { nextAnswer = answer; }
+void AnswerEvery(std::optional<Answer> answer, std::function<void(const std::string&)> seen)
+{
+    everyAnswer = answer;
+    seenByHook = std::move(seen);
+}
 const std::string& LastMessage() { return lastMessage; }
 int Count() { return boxCount; }
 } // namespace ErrorBox

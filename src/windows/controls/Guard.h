@@ -3,9 +3,14 @@
 // an event starts runs inside Guarded: an error no command caught is shown in the application's
 // error box; OK goes on where the loop stands, Cancel ends the program at once (StopProgramAtOnce).
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace tl {
+
+// Whether the program's end has begun (FinishProgram): from then on no handler runs.
+bool ProgramFinishing();
 
 // Shows the error box for the exception and acts on the answer (Cancel does not return).
 void HandleUncaughtError(std::exception_ptr error) noexcept;
@@ -13,6 +18,10 @@ void HandleUncaughtError(std::exception_ptr error) noexcept;
 template <class F>
 void Guarded(F&& handler) noexcept
 {
+    // The end's own box lets events through; nothing may reach the released stores, nor start
+    // the end again.
+    if (ProgramFinishing())
+        return;
     try {
         handler();
     } catch (...) {
@@ -24,22 +33,32 @@ void Guarded(F&& handler) noexcept
 // what() of others, with a final full stop added when it has none.
 std::string UncaughtErrorText(std::exception_ptr error);
 
-// Tests answer the error box through this hook instead of a real modal box.
+// The error box with OK alone, for a failure that the program ends after (a start that cannot go
+// on, an end that could not write a file): returns once the user has read it.
+void ShowFinalError(const std::string& text) noexcept;
+
+// Tests answer both error boxes through this hook instead of a real modal box.
 namespace ErrorBox {
 enum class Answer { Ok, Cancel };
 // The next error box takes this answer at once and is not shown.
 void SetNextAnswer(Answer answer);
+// From now on every error box without a next answer takes this one (none: shown again), and
+// every box the hook answers hands its text to `seen`: for a program run in a child process,
+// whose boxes come also where it ends at once.
+void AnswerEvery(std::optional<Answer> answer, std::function<void(const std::string&)> seen = {});
 // The text of the last error box (shown or answered by the hook) and how many there were.
 const std::string& LastMessage();
 int Count();
 } // namespace ErrorBox
 
-// Ends the program at once, as Cancel in the error box does: the program's finalisation, then
-// exit status 0.
+// Ends the program at once, as Cancel in the error box does: FinishProgram, then the process
+// ends with its exit status.
 [[noreturn]] void StopProgramAtOnce();
-// The finalisation that StopProgramAtOnce runs first; the program sets it at its start, and
-// without one the process just ends.
-using Finalisation = void (*)();
+// The program's finalisation, which gives the exit status; the program sets it at its start.
+using Finalisation = int (*)();
 void SetFinalisation(Finalisation finalise);
+// Runs the finalisation once and gives its exit status (0 without one); later calls give the
+// same status without running it again. No handler runs from its start on.
+int FinishProgram();
 
 } // namespace tl
