@@ -119,12 +119,12 @@ TEST(ProgramEnd, TheEndShowsInOneBoxWhatItCouldNotWriteAndFailsOnlyForTheScenari
 {
     struct Case {
         bool scenarioLost, configLost, configShownBefore;
-        const char* box; // S and C stand for the two failures
+        const char* box; // the lines of the box: S and C stand for the two failures
         int status;
     } cases[] = {
         {true, false, false, "S", 1},
         {false, true, false, "C", 0},
-        {true, true, false, "S\nC", 1},
+        {true, true, false, "SC", 1},
         {false, true, true, "", 0},
         {false, false, false, "", 0},
     };
@@ -142,14 +142,14 @@ TEST(ProgramEnd, TheEndShowsInOneBoxWhatItCouldNotWriteAndFailsOnlyForTheScenari
         Project = changedStoreIn("scenario", "ep.tlx", c.scenarioLost);
         Cfg = changedStoreIn("config", "Tamberline.cfg", c.configLost);
         ConfigFailureShown = c.configShownBefore;
-        std::string box = c.box;
-        const auto replace = [&box](char letter, const std::string& text) {
-            const size_t at = box.find(letter);
-            if (at != std::string::npos)
-                box.replace(at, 1, text);
-        };
-        replace('S', "Unable to create file \"" + world / "scenario/ep.tlx\".");
-        replace('C', "Unable to create file \"" + world / "config/Tamberline.cfg\".");
+        // Made line by line: a letter of the scratch folder's random name is no placeholder.
+        std::string box;
+        for (const char* letter = c.box; *letter; ++letter) {
+            if (!box.empty())
+                box += '\n';
+            box += "Unable to create file \"" +
+                   world / (*letter == 'S' ? "scenario/ep.tlx" : "config/Tamberline.cfg") + "\".";
+        }
         const int boxes = ErrorBox::Count();
         ErrorBox::AnswerEvery(ErrorBox::Answer::Ok);
         EXPECT_EQ(MainUnitDone(), c.status);
