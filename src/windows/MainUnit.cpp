@@ -87,7 +87,9 @@ void WriteConfigNow()
     try {
         Cfg->Flush();
     } catch (...) {
-        if (ConfigFailureShown)
+        // Once the loop is asked to end, a box would return unseen; the end writes the
+        // configuration again and shows the failure then.
+        if (ConfigFailureShown || EventLoopEnding())
             return;
         // Marked before the box: its Cancel ends the program, and the end's own write of the
         // configuration then fails without a second box.

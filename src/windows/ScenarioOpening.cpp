@@ -1,8 +1,6 @@
 // Opening a scenario in the developer window and filling the window from it.
 #include "windows/DeveloperWindow.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "windows/BuildSeam.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
+#include "windows/controls/Guard.h"
 
 namespace tl {
 namespace {
@@ -67,7 +66,7 @@ void TForm1::ProjectOpen(const std::string& FileName)
     if (!Project->ReadStr(keys::Rips).empty()) {
         ShowMessageWindow(kOldFormatCaption, kOldFormatText);
         // The loop ends once the running command returns; the window is still filled.
-        QCoreApplication::exit(0);
+        EndEventLoop();
         // Other commands ran during the wait: one of them may have closed this store.
         if (!Project)
             return;

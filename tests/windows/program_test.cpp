@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -173,6 +176,35 @@ TEST(ProgramEnd, AConfigurationWriteAnsweredWithCancelIsShownOnceAndTheEndWrites
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Boxes(run.output), std::vector<std::string>{failure + "."}) << run.output;
     EXPECT_NE(run.output.find("Tamberline: " + failure + "\n"), std::string::npos) << run.output;
+}
+
+TEST(ProgramEnd, AConfigurationFailureMetAfterTheLoopWasAskedToEndIsShownByTheEnd)
+{
+    // As the old-format refusal does: the loop is asked to end, then the command writes the
+    // configuration. A box then would return unseen, so the end shows it.
+    test::ScratchWorld world;
+    std::filesystem::create_directory(world / "config");
+    Cfg = std::make_unique<TTeXtruct>(world / "config/Tamberline.cfg");
+    std::filesystem::remove_all(world / "config");
+    ConfigFailureShown = false;
+    const int boxes = ErrorBox::Count();
+    ErrorBox::AnswerEvery(ErrorBox::Answer::Ok);
+    bool ending = false;
+    QTimer::singleShot(0, [&ending] {
+        EndEventLoop();
+        ending = EventLoopEnding();
+        Cfg->WriteStr("Marker", "changed");
+        WriteConfigNow();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(ending);
+    EXPECT_FALSE(EventLoopEnding());
+    EXPECT_EQ(ErrorBox::Count(), boxes);
+    EXPECT_FALSE(ConfigFailureShown);
+    EXPECT_EQ(MainUnitDone(), 0);
+    ErrorBox::AnswerEvery(std::nullopt);
+    EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+    EXPECT_EQ(ErrorBox::LastMessage(), "Unable to create file \"" + world / "config/Tamberline.cfg\".");
 }
 
 TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedIsShownAndStopsBeforeAnyWindow)

@@ -1,7 +1,6 @@
 #include "windows/controls/Form.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -60,7 +59,7 @@ void TForm::Close()
     // Not quit(): that first closes every other window and gives up when one of them refuses
     // (the progress window does), which would leave the program running without its window.
     if (mainForm_)
-        QCoreApplication::exit(0);
+        EndEventLoop();
     else if (action == TCloseAction::caFree)
         deleteLater();
 }

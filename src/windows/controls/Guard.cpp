@@ -14,6 +14,7 @@ namespace {
 
 Finalisation finalisation = nullptr;
 bool finishing = false;
+bool loopEnding = false;
 int exitStatus = 0;
 
 std::optional<ErrorBox::Answer> nextAnswer;
@@ -98,6 +99,18 @@ void StopProgramAtOnce()
 }
 
 void SetFinalisation(Finalisation finalise) { finalisation = finalise; }
+
+void EndEventLoop()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!loopEnding && app)
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { loopEnding = false; },
+                         Qt::SingleShotConnection);
+    loopEnding = true;
+    QCoreApplication::exit(0);
+}
+
+bool EventLoopEnding() { return loopEnding; }
 
 namespace ErrorBox {
 void SetNextAnswer(Answer answer) { nextAnswer = answer; }

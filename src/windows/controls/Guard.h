@@ -61,4 +61,9 @@ void SetFinalisation(Finalisation finalise);
 // same status without running it again. No handler runs from its start on.
 int FinishProgram();
 
+// Asks the event loop to end once the running handler returns. Until it has ended, Qt shows no
+// modal box (each returns at once, unseen): a failure met meanwhile is for the end to show.
+void EndEventLoop();
+bool EventLoopEnding();
+
 } // namespace tl
