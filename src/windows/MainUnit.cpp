@@ -39,8 +39,11 @@ bool ConfigFailureShown = false;
 
 namespace {
 
+// Standard error keeps its English line; the box speaks as the windows do.
 constexpr const char* kConfigCannotOpen =
-    "The configuration file can neither be read nor created; the program cannot start.";
+    "the configuration file can neither be read nor created; the program cannot start.";
+constexpr const char* kConfigCannotOpenShown =
+    "Файл настроек нельзя ни прочитать, ни создать, поэтому программа не запускается.";
 
 std::vector<std::string> commandLine;
 
@@ -64,16 +67,16 @@ std::string FreeAtEnd(std::unique_ptr<TTeXtruct>& store)
     }
 }
 
-// A start that cannot go on: standard error and a box say why (`why` adds a line to both), then
-// the end runs. The exit status is 1.
-int StopStartUp(const std::exception& e, const char* why)
+// A start that cannot go on: standard error and a box say why (`why` adds a line to the one,
+// `whyShown` to the other), then the end runs. The exit status is 1.
+int StopStartUp(const std::exception& e, const char* why = nullptr, const char* whyShown = nullptr)
 {
     ReportEndError(e);
     std::string shown = UncaughtErrorText(std::current_exception());
-    if (why) {
+    if (why)
         std::cerr << "Tamberline: " << why << std::endl;
-        shown += std::string("\n") + why;
-    }
+    if (whyShown)
+        shown += std::string("\n") + whyShown;
     ShowFinalError(shown);
     FinishProgram();
     DestroyTopLevelWindows();
@@ -180,7 +183,7 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
     try {
         InitConfig(programFile);
     } catch (const std::exception& e) {
-        return StopStartUp(e, kConfigCannotOpen);
+        return StopStartUp(e, kConfigCannotOpen, kConfigCannotOpenShown);
     }
     QApplication::setWindowIcon(LoadAppIcon());
     try {
@@ -188,7 +191,7 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
         Form1->SetMainForm(true);
         Form3 = new TForm3();
     } catch (const std::exception& e) {
-        return StopStartUp(e, nullptr);
+        return StopStartUp(e);
     }
     // Without a window manager a window that is only shown never becomes active, and the
     // first activation chooses the mode.

@@ -223,9 +223,10 @@ TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedIsShownAndStopsBe
             run = RunDriver("bad-config", dir.Dir());
         }
         const std::string failure = "Unable to create file \"" + dir.Dir() + "missing/folder/Tamberline.cfg\"";
-        const std::string why = "The configuration file can neither be read nor created; the program cannot start.";
+        const std::string why = "the configuration file can neither be read nor created; the program cannot start.";
+        const std::string whyShown = "Файл настроек нельзя ни прочитать, ни создать, поэтому программа не запускается.";
         EXPECT_EQ(run->status, 1) << run->output;
-        EXPECT_EQ(Boxes(run->output), std::vector<std::string>{failure + ".|" + why}) << run->output;
+        EXPECT_EQ(Boxes(run->output), std::vector<std::string>{failure + ".|" + whyShown}) << run->output;
         EXPECT_NE(run->output.find("Tamberline: " + failure + "\nTamberline: " + why + "\n"), std::string::npos)
             << run->output;
         EXPECT_FALSE(std::filesystem::exists(dir / "reg.xml"));
