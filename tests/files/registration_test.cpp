@@ -298,27 +298,9 @@ TEST(RegisterProjectFileType, StoreThatDoesNotFitInMemoryIsNotOpened)
     others += "  </Key>\n";
     old.insert(old.find("</XMLReg>"), others);
     WriteFile(store, old);
-    struct Case {
-        const char* name;
-        uint64_t room; // address space the child may take beyond what it holds
-    };
-    const Case cases[] = {
-        {"no room for the text", uint64_t{4} << 20},
-        {"no room for the tree", uint64_t{40} << 20},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto result = test::RunWithRoom(c.room, [&]() -> std::string {
-            try {
-                RegisterProjectFileTypeIn(store, kProgram);
-                return "opened";
-            } catch (const EFOpenError& e) {
-                return e.Message();
-            }
-        });
-        ASSERT_TRUE(result) << "no child process";
-        EXPECT_EQ(*result, "Unable to open file \"" + store + "\"");
-    }
+    test::ExpectUnopenableAtEachStage(
+        store, {{"no room for the text", uint64_t{4} << 20}, {"no room for the tree", uint64_t{40} << 20}},
+        [&] { RegisterProjectFileTypeIn(store, kProgram); });
     EXPECT_EQ(ReadFile(store), old);
     // With room enough the same file is read and found to hold the command already.
     const auto opened = test::RunWithRoom(uint64_t{1} << 30, [&]() -> std::string {

@@ -336,27 +336,9 @@ TEST(StoreFailure, AFileThatDoesNotFitInMemoryCannotBeOpened)
     for (int i = 0; i < 1'500'000; ++i)
         text += "k" + std::to_string(1'000'000 + i) + "=1\n"; // 15 MB, 1.5 million keys
     WriteFile(path, text);
-    struct Case {
-        const char* name;
-        uint64_t room; // address space the child may take beyond what it holds
-    };
-    const Case cases[] = {
-        {"no room for the text", uint64_t{8} << 20},
-        {"no room for the parse", uint64_t{64} << 20},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto result = test::RunWithRoom(c.room, [&]() -> std::string {
-            try {
-                TTeXtruct store(path);
-                return "opened";
-            } catch (const EFOpenError& e) {
-                return e.Message();
-            }
-        });
-        ASSERT_TRUE(result) << "no child process";
-        EXPECT_EQ(*result, "Unable to open file \"" + path + "\"");
-    }
+    test::ExpectUnopenableAtEachStage(
+        path, {{"no room for the text", uint64_t{8} << 20}, {"no room for the parse", uint64_t{64} << 20}},
+        [&] { TTeXtruct store(path); });
     EXPECT_EQ(ReadFile(path), text);
     EXPECT_EQ(ListFolder(dir.Path()), Items{"huge.tlx"});
     // With room enough the same file opens: the limits above are what made it fail.

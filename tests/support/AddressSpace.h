@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "platform/Exceptions.h"
 #include "support/ChildProcess.h"
 
 namespace tl::test {
@@ -53,6 +57,32 @@ inline std::optional<std::string> RunWithRoom(uint64_t room, const std::function
             return body();
         },
         alarmSeconds);
+}
+
+// One stage of opening a store file that memory cannot hold, and the room that fails it.
+struct RoomCase {
+    const char* stage;
+    uint64_t room; // address space the child may take beyond what it holds
+};
+
+// Runs `open` for each case under its room: each must fail as a file that cannot be opened,
+// naming `file`.
+inline void ExpectUnopenableAtEachStage(const std::string& file, std::initializer_list<RoomCase> cases,
+                                        const std::function<void()>& open)
+{
+    for (const RoomCase& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const auto result = RunWithRoom(c.room, [&]() -> std::string {
+            try {
+                open();
+                return "opened";
+            } catch (const EFOpenError& e) {
+                return e.Message();
+            }
+        });
+        ASSERT_TRUE(result) << "no child process";
+        EXPECT_EQ(*result, "Unable to open file \"" + file + "\"");
+    }
 }
 
 } // namespace tl::test
