@@ -101,6 +101,7 @@ void TForm1::Button2Click(TObject*)
 
 void TForm1::Button3Click(TObject*)
 {
+    const ProjectNote opened = NoteProject();
     const MarkedRows source = CheckedRows(*CheckListBox2);
     const MarkedRows reference = CheckedRows(*RefSubCheckBox);
     if (!MarkCountsAllowed(source.count, reference.count)) {
@@ -124,9 +125,9 @@ void TForm1::Button3Click(TObject*)
         Message(message.caption, message.text);
         if (seg.limit == ScaleLimit::Refused)
             return;
-        // Other commands ran during the wait; a failed opening may have left no scenario, and
-        // the chooser may have been retyped.
-        if (!Project || SourceRefused(ComboBox1->Text()))
+        // Other commands ran during the wait: an opening may have closed or replaced the
+        // scenario the marks were made in, and the chooser may have been retyped.
+        if (!StillOpen(opened) || SourceRefused(ComboBox1->Text()))
             return;
     }
     const std::string line = MakeSegmentLine(seg.t1, seg.t2, seg.shift, seg.scale, ComboBox1->Text());

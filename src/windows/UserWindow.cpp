@@ -135,14 +135,22 @@ void TForm4::Button1Click(TObject*)
     // The listed name, not the typed one: typed in other letter case it names a file that does
     // not exist, which opening would create empty in the user's folder. No store is open here:
     // the build only reads the scenario, so the release after a failed build writes nothing and
-    // cannot fail, and a file that is no store (or was edited meanwhile) stays as it is.
-    Project = std::make_unique<TTeXtruct>(scenario);
+    // cannot fail, and a file that is no store (or was edited meanwhile) stays as it is. A file
+    // gone since it was listed fails as one that cannot be read: nothing is made in its place.
+    Project = std::make_unique<TTeXtruct>(scenario, MissingFile::Refuse);
+    ProjectChanged();
+    const ProjectNote opened = NoteProject();
     if (RunBuildScenario()) {
         // The end releases the unchanged store without writing it.
         Close();
         return;
     }
+    // Another command may have closed or replaced the store while the build let events run;
+    // a store it opened is its own.
+    if (!StillOpen(opened))
+        return;
     FreeStore(Project);
+    ProjectChanged();
 }
 
 void TForm4::Button2Click(TObject*)

@@ -1,6 +1,7 @@
 // The user window: its form, the scenario list, the folder dialog, "Собрать" and the switch to
 // developer mode. The ways of ending that leave the process are in program_test.cpp.
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,48 @@ TEST_F(UserWindow, AFailedBuildLeavesAFileThatIsNoStoreAsItWas)
         EXPECT_EQ(test::ReadFile(scenario), bytes);
         EXPECT_EQ(std::filesystem::last_write_time(scenario), time);
         EXPECT_FALSE(std::filesystem::exists(rip + "ep01_bd"));
+        DestroyTopLevelWindows();
+    }
+}
+
+TEST_F(UserWindow, AScenarioGoneSinceItWasListedIsNamedAndNothingIsMadeInItsPlace)
+{
+    for (const bool renamed : {true, false}) {
+        SCOPED_TRACE(renamed ? "renamed" : "deleted");
+        const std::string rip = world.CopyExamples(renamed ? "renamed" : "deleted");
+        const std::string scenario = rip + "ep01_bd.tlx";
+        world.Start(scenario);
+        ASSERT_NE(Form4, nullptr);
+        ASSERT_EQ(Form4->ComboBox1->Text(), "ep01_bd");
+        if (renamed)
+            std::filesystem::rename(scenario, rip + "ep01_bd_old.tlx");
+        else
+            std::filesystem::remove(scenario);
+        const std::vector<std::string> left = test::ListFolder(rip);
+        // No message may come; one that does is closed and counted.
+        int messages = 0;
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&messages] {
+            if (Form2 == nullptr)
+                return;
+            ++messages;
+            Form2->BitBtn1->Click();
+        });
+        closer.start();
+        const int boxes = ErrorBox::Count();
+        ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+        QTest::mouseClick(Form4->Button1, Qt::LeftButton);
+        test::Pump();
+
+        EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+        EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"" + scenario + "\".");
+        EXPECT_EQ(messages, 0);
+        // Neither the scenario nor its output folder.
+        EXPECT_EQ(test::ListFolder(rip), left);
+        EXPECT_EQ(Project, nullptr);
+        EXPECT_TRUE(Form4->isVisible());
+        EXPECT_TRUE(Form4->isEnabled());
         DestroyTopLevelWindows();
     }
 }
