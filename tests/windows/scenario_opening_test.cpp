@@ -64,10 +64,11 @@ TEST_F(ScenarioOpening, SourceFilesAreListedNewestFirstAndEqualTimesInDescending
     const std::string path = Put("ep.tlx", "[Root]\nSelectedSourcesList=gone.srt/Z.SRT\n");
     OpenScenario(path);
 
+    // Extensions in other letter case are subtitle files too.
     EXPECT_EQ(form->CheckListBox1->Items(),
-              (std::vector<std::string>{"b.ass", "c.ssa", "z.srt", "a.srt"}));
+              (std::vector<std::string>{"X.SRT", "b.ass", "c.ssa", "z.srt", "a.srt"}));
     // Ticked by the ASCII-case look-up, and the gone name dropped when the chooser is stored.
-    EXPECT_TRUE(form->CheckListBox1->Checked(2));
+    EXPECT_TRUE(form->CheckListBox1->Checked(3));
     EXPECT_EQ(form->ComboBox1->Items(), std::vector<std::string>{"z.srt"});
     EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), "z.srt");
 }
@@ -146,6 +147,22 @@ TEST_F(SourceTicks, OpeningKeepsTheTicksOfTwoFilesAlikeButForCaseAsStored)
             EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), c.ticked);
         }
     }
+}
+
+TEST_F(SourceTicks, ScriptsWithExtensionsInOtherLetterCaseAreListedAndKeepTheirTicks)
+{
+    SetMTime(Put("ep01_tv.SRT", "1\n00:00:01,000 --> 00:00:02,000\nHi\n\n"), 1000);
+    SetMTime(Put("signs.Ass", ""), 2000);
+    SetMTime(Put("op.SSA", ""), 3000);
+    SetMTime(Put("notes.TXT", ""), 4000);
+    const std::string path = Put("ep.tlx", "[Root]\nSelectedSourcesList=ep01_tv.SRT\nCurrentDestFile=out.srt\n"
+                                           "[Rip]\nScript List=out.srt\n[out.srt]\nActiveSource=ep01_tv.SRT\n");
+    OpenScenario(path);
+    EXPECT_EQ(form->CheckListBox1->Items(), (std::vector<std::string>{"op.SSA", "signs.Ass", "ep01_tv.SRT"}));
+    EXPECT_EQ(Ticked(), std::vector<std::string>{"ep01_tv.SRT"});
+    EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), "ep01_tv.SRT");
+    EXPECT_EQ(form->ComboBox1->Text(), "ep01_tv.SRT");
+    EXPECT_EQ(form->CheckListBox2->Count(), 1);
 }
 
 TEST_F(ScenarioOpening, TheStoredPageIsShownOnlyWithASelectedOutputFile)
