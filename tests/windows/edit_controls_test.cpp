@@ -13,6 +13,7 @@
 #include "windows/controls/ComboBox.h"
 #include "windows/controls/Edits.h"
 #include "windows/controls/Keys.h"
+#include "windows/controls/Lists.h"
 
 namespace tl {
 namespace {
@@ -259,6 +260,7 @@ TEST(ComboBox, CodeRunsNoHandlerAndTheIndexFollowsTheTextIgnoringAsciiCase)
     EXPECT_EQ(combo.Text(), "");
 }
 
+// The list boxes find a text among their items by the same look-up.
 TEST(ComboBox, AnItemSpeltAsTheTextIsChosenBeforeOneEqualToItIgnoringCase)
 {
     App();
@@ -289,6 +291,12 @@ TEST(ComboBox, AnItemSpeltAsTheTextIsChosenBeforeOneEqualToItIgnoringCase)
         EXPECT_EQ(combo.ItemIndex(), c.index);
         EXPECT_EQ(combo.IndexOf(c.text), c.index);
         EXPECT_EQ(combo.Text(), c.text);
+        TListBox list;
+        TCheckListBox checkList;
+        list.SetItems(c.items);
+        checkList.SetItems(c.items);
+        EXPECT_EQ(list.IndexOf(c.text), c.index);
+        EXPECT_EQ(checkList.IndexOf(c.text), c.index);
     }
 }
 

@@ -121,33 +121,6 @@ TEST(ListBox, ItemsAreBytesAndTheirSearchFoldsAsciiLettersOnly)
     EXPECT_EQ(list.IndexOf("missing"), -1);
 }
 
-TEST(ListBox, AnItemSpeltAsTheTextIsFoundBeforeOneEqualToItIgnoringCase)
-{
-    App();
-    struct Case {
-        std::vector<std::string> items;
-        std::string text;
-        int index;
-    };
-    const Case cases[] = {
-        {{"ep01.srt", "EP01.srt"}, "EP01.srt", 1},
-        {{"EP01.srt", "ep01.srt"}, "ep01.srt", 1},
-        {{"EP01.srt", "ep01.srt"}, "EP01.srt", 0},
-        // Without an item spelt so, the first equal to it ignoring ASCII case.
-        {{"ep01.srt", "EP01.srt"}, "Ep01.SRT", 0},
-        {{"ep01.srt", "EP01.srt"}, "ep02.srt", -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        TListBox list;
-        TCheckListBox checkList;
-        list.SetItems(c.items);
-        checkList.SetItems(c.items);
-        EXPECT_EQ(list.IndexOf(c.text), c.index);
-        EXPECT_EQ(checkList.IndexOf(c.text), c.index);
-    }
-}
-
 TEST(CheckListBox, TicksFromCodeRunNoHandlerAndAUserTickRunsTheClickOnce)
 {
     App();
