@@ -6,6 +6,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
 #include "retiming/PhraseRows.h"
 #include "retiming/SegmentLine.h"
 #include "scripts/Script.h"
@@ -28,6 +29,21 @@ void Highlight(TCustomListBox* list, const std::vector<char>& rows)
     list->hide();
     list->SetHighlight(rows);
     list->show();
+}
+
+// The chooser's entry that stands for file `file` of the list: the entry spelt as its name,
+// else the first one equal to it ignoring ASCII case whose own look-up among the files finds
+// this file. So of "ep01.srt" and "EP01.srt" each ticks and unticks its own entry only.
+int EntryOfFile(const std::vector<std::string>& entries, const std::vector<std::string>& files, int file)
+{
+    const std::string& name = files[static_cast<size_t>(file)];
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (entries[e] == name)
+            return static_cast<int>(e);
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (SameTextAscii(entries[e], name) && IndexOfName(files, entries[e]) == file)
+            return static_cast<int>(e);
+    return -1;
 }
 
 } // namespace
@@ -54,9 +70,10 @@ void TForm1::ComboBox1Change(TObject*)
 
 void TForm1::CheckListBox1Click(TObject*)
 {
+    const std::vector<std::string> files = CheckListBox1->Items();
     for (int i = 0; i < CheckListBox1->Count(); ++i) {
-        const std::string name = CheckListBox1->Item(i);
-        const int entry = ComboBox1->IndexOf(name);
+        const std::string& name = files[static_cast<size_t>(i)];
+        const int entry = EntryOfFile(ComboBox1->Items(), files, i);
         if (CheckListBox1->Checked(i) && entry < 0)
             ComboBox1->Add(name);
         else if (!CheckListBox1->Checked(i) && entry >= 0)

@@ -78,8 +78,11 @@ void TForm4::RefillScenarioList()
     ComboBox1->Clear();
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(files.Count()));
-    for (int i = 0; i < files.Count(); ++i)
+    FScenarioFiles.clear();
+    for (int i = 0; i < files.Count(); ++i) {
         names.push_back(ScenarioName(files.GetFullName(i)));
+        FScenarioFiles.push_back(NamePartOf(files.GetFullName(i)));
+    }
     ComboBox1->SetItems(names);
     const std::string argument = ParamStr(1);
     int index = argument.empty() ? -1 : ComboBox1->IndexOf(ScenarioName(argument));
@@ -94,7 +97,7 @@ void TForm4::RefillScenarioList()
 std::string TForm4::ChosenScenarioFile() const
 {
     const int index = ComboBox1->ItemIndex();
-    return index == -1 ? std::string() : ParamDir + ComboBox1->Item(index) + ".tlx";
+    return index == -1 ? std::string() : ParamDir + FScenarioFiles[static_cast<size_t>(index)];
 }
 
 void TForm4::Form4Create(TObject*) { RefillScenarioList(); }

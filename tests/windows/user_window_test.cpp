@@ -11,6 +11,7 @@
 
 #include "StartUpWorld.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
 #include "windows/MessageWindow.h"
 #include "windows/controls/Dialogs.h"
 #include "windows/controls/Guard.h"
@@ -122,17 +123,33 @@ TEST_F(UserWindow, WithoutAFolderTheListStaysEmptyAndSobratAsksWhatToBuild)
     EXPECT_TRUE(Form4->isVisible());
 }
 
-TEST_F(UserWindow, AFolderWithoutLowerCaseScenariosEmptiesTheList)
+TEST_F(UserWindow, AScenarioWithAnExtensionInOtherLetterCaseIsListedChosenAndBuilt)
 {
-    const std::string dir = world / "upper/";
-    std::filesystem::create_directory(dir);
-    test::WriteFile(dir + "EP01.TLX", "[Rip]\n");
-    world.Start(dir + "EP01.TLX");
-    ASSERT_NE(Form4, nullptr);
-    EXPECT_EQ(Form4->ComboBox1->Count(), 0);
-    EXPECT_EQ(Form4->ComboBox1->Text(), "");
-    EXPECT_EQ(BuildAndReadMessage().first, "Ась?..");
-    EXPECT_EQ(test::ListFolder(dir), std::vector<std::string>{"EP01.TLX"});
+    const std::string rip = world.CopyExamples();
+    test::SetMTime(rip + "ep01_bd.tlx", kLongAgo);
+    // Its source is missing, so its build fails naming that source, and the window stays.
+    const std::string scenario = ReplaceAll(test::ReadFile(rip + "ep01_bd.tlx"), "ep01_tv.srt", "ep02_tv.srt");
+    test::WriteFile(rip + "EP02.TLX", scenario);
+    for (const char* argument : {"EP02.TLX", "ep02.tlx"}) {
+        SCOPED_TRACE(argument);
+        world.Start(rip + argument);
+        ASSERT_NE(Form4, nullptr);
+        ASSERT_EQ(Form4->ComboBox1->Items(), (std::vector<std::string>{"ep01_bd", "EP02"}));
+        EXPECT_EQ(Form4->ComboBox1->Text(), "EP02");
+        EXPECT_EQ(ProjectFileName, rip + "EP02.TLX");
+        const auto [caption, lines] = BuildAndReadMessage();
+        EXPECT_EQ(caption, "СБОРКА ПРЕРВАНА!");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find("ep02_tv.srt"), std::string::npos) << lines[0];
+        // Nothing was made for another name: no empty "EP02.tlx", no output of ep01_bd.
+        EXPECT_FALSE(std::filesystem::exists(rip + "EP02.tlx"));
+        EXPECT_FALSE(std::filesystem::exists(rip + "ep01_bd"));
+        EXPECT_EQ(test::ReadFile(rip + "EP02.TLX"), scenario);
+        // The other scenario keeps its own extension.
+        Form4->ComboBox1->activated(0);
+        EXPECT_EQ(ProjectFileName, rip + "ep01_bd.tlx");
+        DestroyTopLevelWindows();
+    }
 }
 
 TEST_F(UserWindow, TheArgumentsScenarioIsChosenElseTheOldest)
