@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,33 @@ TEST_F(ShownOutput, WhatIsChosenWhileTheEditNamesAnotherOutputLoadsButIsNotStore
     EXPECT_EQ(Project->ReadInt(keys::SelectedSegPath("a.srt")), 1);
     EXPECT_EQ(Project->ReadStr(keys::ActiveSourcePath("b.srt")), "src.srt");
     EXPECT_EQ(Project->ReadStr(keys::RefSubPath("b.srt")), "");
+}
+
+// The edit's text is kept as CurrentDestFile at every keystroke, so a name left there is what
+// the next start shows in the edit: it names no listed output, and no segments are read for it.
+TEST_F(ShownOutput, ANameOfTheStoresOwnKeysLeftInTheEditOpensAgainWhole)
+{
+    for (const char* name : {"Script List", "SSA Header"}) {
+        SCOPED_TRACE(name);
+        TypeName(name);
+        // The program's end writes the store; the next start opens the scenario in a new window.
+        Project->Flush();
+        Project.reset();
+        form = std::make_unique<TForm1>();
+        form->FActivated = true;
+        Form1 = form.get();
+        ActiveForm = form.get();
+        ShowWindow();
+        ASSERT_NO_THROW(form->Prepare());
+        ASSERT_NE(Project, nullptr);
+        EXPECT_EQ(form->DestSRTNameEdit->Text(), name);
+        EXPECT_EQ(form->ListBox1->Items(), (std::vector<std::string>{"a.srt", "b.srt"}));
+        EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+        EXPECT_EQ(form->ListBox2->Count(), 0);
+        EXPECT_EQ(form->MemoSSAHeader->Lines(), (std::vector<std::string>{"[Script Info]", "Title: ep"}));
+        ClickRow(form->ListBox1, 0);
+        EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA1, kSegA2}));
+    }
 }
 
 } // namespace
