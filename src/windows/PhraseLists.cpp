@@ -65,7 +65,10 @@ void TForm1::ComboBox1Change(TObject*)
     }
     CheckListBox2->SetItems(SortedPhraseRows(*SrcScript));
     RepaintSelectedSegs();
-    Project->WriteStr(keys::ActiveSourcePath(DestSRTNameEdit->Text()), ComboBox1->Text());
+    // Loaded all the same for a name typed over the shown output's, but stored under no name
+    // but that output's: a typed name may be another output, or a key of the store's own.
+    if (EditNamesShownOutput())
+        Project->WriteStr(keys::ActiveSourcePath(DestSRTNameEdit->Text()), ComboBox1->Text());
 }
 
 void TForm1::CheckListBox1Click(TObject*)
@@ -105,7 +108,8 @@ void TForm1::LoadRefSub(const std::string& FileName)
     // Sorted first; the old rows go only then.
     RefSubCheckBox->SetItems(SortedPhraseRows(*RefScript));
     RepaintSelectedSegs();
-    Project->WriteStr(keys::RefSubPath(DestSRTNameEdit->Text()), FileName);
+    if (EditNamesShownOutput())
+        Project->WriteStr(keys::RefSubPath(DestSRTNameEdit->Text()), FileName);
 }
 
 // A click on a segment line does nothing beyond the selection handling.
@@ -122,7 +126,8 @@ void TForm1::ListBox2SelectionChange(TObject*, bool)
     ShEdit->SetText(SegmentSignedShiftText(line));
     ScEdit->SetText(SegmentScaleText(line));
     RepaintSelectedSegs();
-    Project->WriteInt(keys::SelectedSegPath(DestSRTNameEdit->Text()), selected);
+    if (EditNamesShownOutput())
+        Project->WriteInt(keys::SelectedSegPath(DestSRTNameEdit->Text()), selected);
 }
 
 void TForm1::RepaintSelectedSegs()
@@ -142,7 +147,8 @@ void TForm1::RepaintSelectedSegs()
 
 void TForm1::FlushSegs()
 {
-    Project->WriteList(keys::SegmentsPath(DestSRTNameEdit->Text()), ListBox2->Items());
+    if (EditNamesShownOutput())
+        Project->WriteList(keys::SegmentsPath(DestSRTNameEdit->Text()), ListBox2->Items());
     Project->Flush();
 }
 

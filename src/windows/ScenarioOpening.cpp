@@ -155,7 +155,10 @@ void TForm1::RefillDestFileForms()
     if (!StillOpen(opened))
         return;
     std::vector<std::string> segments;
-    Project->ReadList(keys::SegmentsPath(name), segments);
+    // A name typed and left in the edit comes back from CurrentDestFile naming no listed
+    // output; in section Rip it may name the output list or the SSA header, no segments.
+    if (EditNamesShownOutput())
+        Project->ReadList(keys::SegmentsPath(name), segments);
     ListBox2->SetItems(segments);
     const int selected = Project->ReadInt(keys::SelectedSegPath(name));
     if (ListBox2->Count() > 0 && selected < ListBox2->Count())
