@@ -136,15 +136,18 @@ void TForm1::RefillDestFileForms()
     }
     SegsPage->SetCaption("Сегменты файла " + name);
     CheckListBox2->Clear();
-    // Each script load may wait on its message, as in RefillRipForms.
+    // Each script load may wait on its message, as in RefillRipForms. Another output chosen
+    // meanwhile has refilled the window for itself; this refill must not go on over it.
     const ProjectNote opened = NoteProject();
+    const int row = ListBox1->ItemIndex();
+    const auto overtaken = [&] { return !StillOpen(opened) || ListBox1->ItemIndex() != row; };
     const std::string source = Project->ReadStr(keys::ActiveSourcePath(name));
     if (!source.empty() && ComboBox1->IndexOf(source) < 0)
         ComboBox1->Add(source);
     ComboBox1->SetText(source);
     ComboBox1->SetItemIndex(ComboBox1->IndexOf(ComboBox1->Text()));
     ComboBox1Change(nullptr);
-    if (!StillOpen(opened))
+    if (overtaken())
         return;
     RefScript.reset();
     const std::string reference = Project->ReadStr(keys::RefSubPath(name));
@@ -152,12 +155,13 @@ void TForm1::RefillDestFileForms()
         LoadRefSub(reference);
     else
         RefSubCheckBox->Clear();
-    if (!StillOpen(opened))
+    if (overtaken())
         return;
     std::vector<std::string> segments;
     // A name typed and left in the edit comes back from CurrentDestFile naming no listed
-    // output; in section Rip it may name the output list or the SSA header, no segments.
-    if (EditNamesShownOutput())
+    // output; in section Rip it may name the output list or the SSA header, no segments. The
+    // selected row decides, not the edit: it may have been typed over during a wait above.
+    if (row >= 0 && ListBox1->Item(row) == name)
         Project->ReadList(keys::SegmentsPath(name), segments);
     ListBox2->SetItems(segments);
     const int selected = Project->ReadInt(keys::SelectedSegPath(name));

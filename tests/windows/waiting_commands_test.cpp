@@ -201,5 +201,34 @@ TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitStopsTheCommandThatWa
     }
 }
 
+// The same store, another output: the author picks a.srt, whose source cannot be read, and
+// while its message waits picks b.srt. That refill shows b.srt whole; the one that waited stops,
+// so a segment deleted next leaves a.srt's segments as they were.
+TEST_F(WaitingCommands, AnotherOutputChosenDuringTheWaitKeepsTheWindowItsOwn)
+{
+    const std::string scenario = Put(
+        "two.tlx", "[Root]\nTabIndex=1\nCurrentDestFile=b.srt\nSelectedSourcesList=src.srt\n\n[Rip]\n"
+                   "Script List=a.srt/b.srt\na.srt=" + kSegA + "\nb.srt=" + kSegB +
+                   "\n\n[a.srt]\nActiveSource=bad.srt\nRefSub=" + (world / "bad.srt") +
+                   "\nSelectedSeg=0\n\n[b.srt]\nActiveSource=src.srt\nRefSub=" + (world / "ref.srt") +
+                   "\nSelectedSeg=0\n");
+    OpenScenario(scenario);
+    ASSERT_EQ(form->ListBox2->Items(), std::vector<std::string>{kSegB});
+    RunWhileWaiting([&] { form->ListBox1->SetItemIndex(0); }, [&] { form->ListBox1->SetItemIndex(1); });
+
+    EXPECT_EQ(waitedOn, "Скрипт не загружен!");
+    // The reference of a.srt, which cannot be read either, was never tried.
+    EXPECT_EQ(later, std::vector<std::string>{});
+    EXPECT_EQ(form->DestSRTNameEdit->Text(), "b.srt");
+    EXPECT_EQ(form->ListBox2->Items(), std::vector<std::string>{kSegB});
+    EXPECT_EQ(form->CheckListBox2->Count(), 2);
+    EXPECT_EQ(form->RefSubCheckBox->Count(), 3);
+
+    form->ListBox2->SetItemIndex(0);
+    form->Button6->Click();
+    EXPECT_EQ(OnDisk(scenario).ReadStr(keys::SegmentsPath("a.srt")), kSegA);
+    EXPECT_EQ(OnDisk(scenario).ReadStr(keys::SegmentsPath("b.srt")), "");
+}
+
 } // namespace
 } // namespace tl
