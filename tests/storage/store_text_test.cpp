@@ -1,13 +1,13 @@
 // The INI text as read and as written, look-up, changes and the parse after a flush; all in memory.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Exceptions.h"
 #include "storage/TeXtruct.h"
+#include "support/TestFiles.h"
 
 using namespace std::string_literals;
 
@@ -142,18 +142,7 @@ TEST(StoreTextCheck, TextsTheStoreWritesBackAsItReadPass)
 
 TEST(StoreTextCheck, WhatTheStoreWouldDropOrChangeIsNamedWithItsLine)
 {
-    const auto utf16le = [](std::string_view ascii, bool bom) {
-        std::string text = bom ? "\xFF\xFE" : "";
-        for (const char c : ascii)
-            text += std::string{c, '\0'};
-        return text;
-    };
-    std::string noise;
-    uint32_t state = 12345;
-    for (int i = 0; i < 4096; ++i) {
-        state = state * 1103515245u + 12345u;
-        noise += static_cast<char>(state >> 24);
-    }
+    using test::Utf16le;
     struct FaultCase {
         const char* name;
         std::string text;
@@ -171,8 +160,8 @@ TEST(StoreTextCheck, WhatTheStoreWouldDropOrChangeIsNamedWithItsLine)
         {"a stray line", Joined(kHandWritten, "\r\n"), TIniTextFault::NoKeyValue, 6},
         {"a section line left open", "[Root]\n[Events\n", TIniTextFault::NoKeyValue, 2},
         {"a nameless line in the head block", "; c\nstray\n[Root]\n", TIniTextFault::NoKeyValue, 2},
-        {"UTF-16 with its BOM", utf16le(scenario, true), TIniTextFault::NoText, 1},
-        {"UTF-16 without a BOM", utf16le(scenario, false), TIniTextFault::NoText, 1},
+        {"UTF-16 with its BOM", Utf16le(scenario, true), TIniTextFault::NoText, 1},
+        {"UTF-16 without a BOM", Utf16le(scenario, false), TIniTextFault::NoText, 1},
         {"NUL in a value", "[Root]\nk=a\0b\n"s, TIniTextFault::NoText, 2},
         {"a control byte the store would trim", "[Root]\nk=v\x01\n", TIniTextFault::NoText, 2},
         {"an end-of-file mark", "[Root]\r\nk=v\r\n\x1A", TIniTextFault::NoText, 3},
@@ -183,7 +172,7 @@ TEST(StoreTextCheck, WhatTheStoreWouldDropOrChangeIsNamedWithItsLine)
         EXPECT_EQ(check.fault, c.fault);
         EXPECT_EQ(check.line, c.line);
     }
-    EXPECT_NE(CheckIniText(noise).fault, TIniTextFault::None) << "random bytes";
+    EXPECT_NE(CheckIniText(test::NoiseBytes(4096)).fault, TIniTextFault::None) << "random bytes";
 }
 
 TEST(StoreLookup, FoldsAsciiLettersOnly)
@@ -302,12 +291,7 @@ TEST(StoreChange, ATextWithALineEndOrAnotherControlByteIsRefused)
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
         TTeXtruct store = Parse(before);
-        try {
-            c.write(store);
-            ADD_FAILURE() << "not refused";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), refused(c.named));
-        }
+        EXPECT_EQ(test::MessageOf<Exception>([&] { c.write(store); }), refused(c.named));
         EXPECT_EQ(store.ToBytes(), before);
     }
 

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QLineEdit>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -45,14 +44,6 @@ FileState StateOf(const std::string& path)
     return {ReadFile(path), std::filesystem::last_write_time(path)};
 }
 
-std::string Utf16le(std::string_view ascii)
-{
-    std::string text = "\xFF\xFE";
-    for (const char c : ascii)
-        text += std::string{c, '\0'};
-    return text;
-}
-
 const std::string kSrt = "1\n00:00:01,000 --> 00:00:02,000\nHello\n\n";
 
 class StoreRefusal : public test::AuthorWorld {
@@ -74,12 +65,6 @@ protected:
 
 TEST_F(StoreRefusal, AFileThatIsNoScenarioIsRefusedByBothMenuCommandsAndLeftAsItWas)
 {
-    std::string noise;
-    uint32_t state = 7;
-    for (int i = 0; i < 2048; ++i) {
-        state = state * 1103515245u + 12345u;
-        noise += static_cast<char>(state >> 24);
-    }
     struct Case {
         const char* name;
         std::string bytes;
@@ -89,9 +74,9 @@ TEST_F(StoreRefusal, AFileThatIsNoScenarioIsRefusedByBothMenuCommandsAndLeftAsIt
         {"a subtitle script", kSrt, "строка 1 стоит до первой секции"},
         {"an ASS script", "[Script Info]\r\n; made by hand\r\nTitle: ep01\r\n\r\n[Events]\r\n",
          "строка 3 не вида \"ключ=значение\""},
-        {"a scenario saved as UTF-16", Utf16le("[Root]\r\nTabIndex=1\r\n"),
+        {"a scenario saved as UTF-16", test::Utf16le("[Root]\r\nTabIndex=1\r\n"),
          "в строке 1 есть байт, которого не бывает в тексте"},
-        {"random bytes", noise, ""},
+        {"random bytes", test::NoiseBytes(2048), ""},
     };
     const std::string first = Put("first.tlx", "[Rip]\nScript List=a.srt\n");
     OpenScenario(first);
