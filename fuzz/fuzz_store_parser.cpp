@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "platform/Exceptions.h"
 #include "storage/TeXtruct.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const tl::TTeXtruct reopened = tl::TTeXtruct::FromBytes("fuzz.tlx", written);
     FUZZ_CHECK(reopened.Sections() == store.Sections());
     FUZZ_CHECK(reopened.ToBytes() == store.ToBytes());
+    // A text that the developer window opens is written back as one it opens again.
+    if (tl::CheckIniText(text).fault == tl::TIniTextFault::None)
+        FUZZ_CHECK(tl::CheckIniText(written).fault == tl::TIniTextFault::None);
 
     // Every reader on every key and section name that came out of the input.
     std::vector<std::string> items;
@@ -40,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    // Writing back a value that was read changes nothing in the written text.
+    // Writing back a value that was read changes nothing in the written text; one with a control
+    // byte in its section, key or value is refused, which changes nothing either.
     // (The written form is no fixed point: a parse may strip quotes once more, so the copy is
     // compared with its own text.)
     tl::TTeXtruct copy = tl::TTeXtruct::FromBytes("fuzz.tlx", written);
@@ -49,8 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const tl::TIniEntry& entry : section.Entries)
             if (entry.Name.find('/') == std::string::npos) {
                 const std::string path = section.Name + "/" + entry.Name;
-                if (const std::string value = store.ReadStr(path); !value.empty())
+                const std::string value = store.ReadStr(path);
+                if (value.empty())
+                    continue;
+                const bool storable = tl::IsStorableText(section.Name) && tl::IsStorableText(entry.Name) &&
+                                      tl::IsStorableText(value);
+                try {
                     copy.WriteStr(path, value);
+                    FUZZ_CHECK(storable);
+                } catch (const tl::Exception&) {
+                    FUZZ_CHECK(!storable);
+                }
             }
     FUZZ_CHECK(copy.ToBytes() == copyText);
     return 0;

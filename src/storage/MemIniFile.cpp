@@ -1,5 +1,7 @@
 #include "storage/MemIniFile.h"
 
+#include <algorithm>
+
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
@@ -34,6 +36,14 @@ size_t FindKey(const TIniSection& section, std::string_view name)
     return kNotFound;
 }
 
+// Editors that save UTF-8 with a byte-order mark would otherwise hide the first bracket line.
+std::string_view WithoutBom(std::string_view text)
+{
+    if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        text.remove_prefix(kUtf8Bom.size());
+    return text;
+}
+
 std::string Unquoted(std::string_view value)
 {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
@@ -45,24 +55,72 @@ std::string Unquoted(std::string_view value)
 
 } // namespace
 
+TIniLineKind IniLineKind(std::string_view line)
+{
+    if (line.empty())
+        return TIniLineKind::Blank;
+    if (line.front() == ';')
+        return TIniLineKind::Comment;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+        return TIniLineKind::Section;
+    return line.find('=') == std::string_view::npos ? TIniLineKind::Nameless : TIniLineKind::Key;
+}
+
+bool IsStorableText(std::string_view text)
+{
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && b != '\t';
+    });
+}
+
+TIniTextCheck CheckIniText(std::string_view text)
+{
+    LineReader reader(WithoutBom(text));
+    // Whether a section or the head block has begun: lines before it belong nowhere.
+    bool placed = false;
+    for (size_t number = 1; !reader.AtEnd(); ++number) {
+        const std::string_view line = reader.ReadLine();
+        if (!IsStorableText(line))
+            return {TIniTextFault::NoText, number};
+        switch (IniLineKind(Trim(line))) {
+        case TIniLineKind::Blank:
+            break;
+        case TIniLineKind::Section:
+        case TIniLineKind::Comment:
+            placed = true;
+            break;
+        case TIniLineKind::Key:
+            if (!placed)
+                return {TIniTextFault::BeforeFirstSection, number};
+            break;
+        case TIniLineKind::Nameless:
+            return {placed ? TIniTextFault::NoKeyValue : TIniTextFault::BeforeFirstSection, number};
+        }
+    }
+    return {};
+}
+
 TIniSections ParseIniLines(const std::vector<std::string>& lines)
 {
     TIniSections sections;
     for (const std::string& raw : lines) {
         const std::string_view line = Trim(raw);
-        if (line.empty())
+        const TIniLineKind kind = IniLineKind(line);
+        if (kind == TIniLineKind::Blank)
             continue;
-        if (sections.empty() && line.front() == ';') {
-            sections.push_back({std::string(line), true, {}});
-        } else if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        if (kind == TIniLineKind::Section) {
             sections.push_back({std::string(line.substr(1, line.size() - 2)), false, {}});
         } else if (sections.empty()) {
-            // Lines before the first section that no comment line has opened belong nowhere.
-        } else if (line.front() == ';') {
+            // A comment line starts the head block; lines before it belong nowhere.
+            if (kind == TIniLineKind::Comment)
+                sections.push_back({std::string(line), true, {}});
+        } else if (kind == TIniLineKind::Comment) {
             sections.back().Entries.push_back({std::string(line), {}});
-        } else if (const size_t eq = line.find('='); eq == std::string_view::npos) {
+        } else if (kind == TIniLineKind::Nameless) {
             sections.back().Entries.push_back({{}, std::string(line)});
         } else {
+            const size_t eq = line.find('=');
             sections.back().Entries.push_back(
                 {std::string(Trim(line.substr(0, eq))), Unquoted(Trim(line.substr(eq + 1)))});
         }
@@ -70,13 +128,7 @@ TIniSections ParseIniLines(const std::vector<std::string>& lines)
     return sections;
 }
 
-TIniSections ParseIniText(std::string_view text)
-{
-    // Editors that save UTF-8 with a byte-order mark would otherwise hide the first bracket line.
-    if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
-        text.remove_prefix(kUtf8Bom.size());
-    return ParseIniLines(SplitLines(text));
-}
+TIniSections ParseIniText(std::string_view text) { return ParseIniLines(SplitLines(WithoutBom(text))); }
 
 std::vector<std::string> IniTextLines(const TIniSections& sections)
 {
@@ -138,6 +190,9 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view key, st
     // A name beginning with ";" could never be found again, so each write would add another copy.
     if (!IsSearchable(section) || !IsSearchable(key))
         return;
+    CheckStorable(section);
+    CheckStorable(key);
+    CheckStorable(value);
     size_t s = FindSection(sections_, section);
     if (value.empty()) {
         if (s == kNotFound)
@@ -178,6 +233,13 @@ int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view key,
 void TMemIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value)
 {
     WriteString(section, key, IntToStr(value));
+}
+
+void TMemIniFile::CheckStorable(std::string_view text) const
+{
+    if (!IsStorableText(text))
+        throw Exception("Нельзя сохранить в файл \"" + fileName_ +
+                        "\" текст с переводом строки или управляющим символом: \"" + std::string(text) + "\".");
 }
 
 std::string TMemIniFile::Text() const { return JoinIniLines(IniTextLines(sections_)); }

@@ -30,6 +30,27 @@ struct TIniSection {
 
 using TIniSections = std::vector<TIniSection>;
 
+// What a line of INI text is, taken alone with its blanks trimmed; where it stands decides the
+// rest (a comment before any section starts the head block; other lines there belong nowhere).
+enum class TIniLineKind { Blank, Section, Comment, Key, Nameless };
+TIniLineKind IniLineKind(std::string_view trimmedLine);
+
+// Whether a store can hold the text as a section, key or value: it holds no byte that its reader
+// takes for a line end (CR, LF) nor any other control byte but tab, which no text holds.
+bool IsStorableText(std::string_view text);
+
+// Why a file's text is no store that writes back what it read, and at which line (from 1, as
+// an editor counts them): a byte of no text (a control byte but tab: UTF-16, binary data), a
+// line before the first section or comment line (the store drops it), or a line there that is
+// no section, comment or key line (the store writes it back behind a "="). Blanks, blank lines,
+// line ends, enclosing quotes and a UTF-8 byte-order mark are the INI form, not faults.
+enum class TIniTextFault { None, NoText, BeforeFirstSection, NoKeyValue };
+struct TIniTextCheck {
+    TIniTextFault fault = TIniTextFault::None;
+    size_t line = 0;
+};
+TIniTextCheck CheckIniText(std::string_view text);
+
 // Lines are trimmed (bytes 0..32 at both ends) and empty ones skipped; the lines themselves are
 // not cut again, so a line holding a break stays one line.
 TIniSections ParseIniLines(const std::vector<std::string>& lines);
@@ -67,11 +88,17 @@ public:
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     // Replaces, appends, or (for the empty value) removes the key. A section or key name that is
     // empty or begins with ";" makes this a no-op. Marks the store changed only when the memory
-    // changed: the same value again, or removing a missing key, leaves it as it was.
+    // changed: the same value again, or removing a missing key, leaves it as it was. A section,
+    // key or value that is no storable text is refused as CheckStorable refuses it.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // "0x" in front means hexadecimal; a text that does not convert gives `def`.
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+
+    // Exception naming the text and the file when the text is no storable text (IsStorableText):
+    // written as it is, it would split its line of the file, or make the file one that the
+    // developer window refuses to open.
+    void CheckStorable(std::string_view text) const;
 
     // The text UpdateFile would write.
     std::string Text() const;

@@ -36,7 +36,10 @@ public:
     int32_t ReadInt(std::string_view path) const;     // 0 when missing or no integer
     bool ReadBool(std::string_view path) const;       // any integer other than 0 is true
     std::string ReadStr(std::string_view path) const; // empty when missing
-    void WriteStr(std::string_view path, std::string_view value); // the empty value removes the key
+    // The empty value removes the key. Every write ends here: a section, key or value with a line
+    // end or another control byte but tab is refused with Exception naming it (CheckStorable), and
+    // the store stays as it was.
+    void WriteStr(std::string_view path, std::string_view value);
     void WriteInt(std::string_view path, int32_t value);
     void WriteBool(std::string_view path, bool value);
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
@@ -74,15 +75,28 @@ void TForm1::ComboBox1Change(TObject*)
 void TForm1::CheckListBox1Click(TObject*)
 {
     const std::vector<std::string> files = CheckListBox1->Items();
-    for (int i = 0; i < CheckListBox1->Count(); ++i) {
-        const std::string& name = files[static_cast<size_t>(i)];
-        const int entry = EntryOfFile(ComboBox1->Items(), files, i);
-        if (CheckListBox1->Checked(i) && entry < 0)
-            ComboBox1->Add(name);
-        else if (!CheckListBox1->Checked(i) && entry >= 0)
-            ComboBox1->Delete(entry);
+    const auto followTicks = [this, &files] {
+        for (int i = 0; i < CheckListBox1->Count(); ++i) {
+            const std::string& name = files[static_cast<size_t>(i)];
+            const int entry = EntryOfFile(ComboBox1->Items(), files, i);
+            if (CheckListBox1->Checked(i) && entry < 0)
+                ComboBox1->Add(name);
+            else if (!CheckListBox1->Checked(i) && entry >= 0)
+                ComboBox1->Delete(entry);
+        }
+    };
+    followTicks();
+    try {
+        Project->WriteList(keys::SelectedSourcesList, ComboBox1->Items());
+    } catch (const Exception&) {
+        // The scenario cannot hold that file's name: its tick is taken back, so the chooser
+        // offers what is stored and the next tick is not refused for it again.
+        for (int i = 0; i < CheckListBox1->Count(); ++i)
+            if (!IsStorableText(files[static_cast<size_t>(i)]))
+                CheckListBox1->SetChecked(i, false);
+        followTicks();
+        throw;
     }
-    Project->WriteList(keys::SelectedSourcesList, ComboBox1->Items());
     Project->Flush();
 }
 

@@ -2,9 +2,12 @@
 #include "windows/DeveloperWindow.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/cl_filelist.h"
+#include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "scripts/Script.h"
@@ -29,6 +32,31 @@ constexpr const char* kOldFormatText =
     ", а также удалите строчку\n\r"
     "Rips=<список рипов>";
 
+// An existing file whose text the store would not write back as it read it (a subtitle script
+// picked by a slip, a scenario saved as UTF-16) is refused before the store reads it: opening
+// writes the store at once, and would turn the file into what little of it the store could keep.
+void RefuseFileThatIsNoScenario(const std::string& fileName)
+{
+    TIniTextCheck check;
+    ParseWholeFile(fileName, [&check](std::string_view text) { check = CheckIniText(text); });
+    const std::string line = std::to_string(check.line);
+    std::string why;
+    switch (check.fault) {
+    case TIniTextFault::None:
+        return;
+    case TIniTextFault::NoText:
+        why = "в строке " + line + " есть байт, которого не бывает в тексте";
+        break;
+    case TIniTextFault::BeforeFirstSection:
+        why = "строка " + line + " стоит до первой секции";
+        break;
+    case TIniTextFault::NoKeyValue:
+        why = "строка " + line + " не вида \"ключ=значение\"";
+        break;
+    }
+    throw Exception("Файл \"" + fileName + "\" - не сценарий: " + why + ". Файл не открыт и не изменён.");
+}
+
 } // namespace
 
 void TForm1::Prepare()
@@ -50,6 +78,11 @@ void TForm1::ProjectOpen(const std::string& FileName)
     }
     ProjectChanged();
     try {
+        // Refused before anything is read or created: the configuration must be able to name
+        // the scenario, and an existing file must be a scenario.
+        Cfg->CheckStorable(FileName);
+        if (FileExists(FileName))
+            RefuseFileThatIsNoScenario(FileName);
         Project = std::make_unique<TTeXtruct>(FileName);
         // A scenario that opens but cannot be written (a read-only file, a full disk) would
         // take the author's edits only to lose them: it fails here like one that cannot be

@@ -473,6 +473,7 @@ TEST(StoreExamples, FilesAreReadAndWrittenBackByteForByte)
         TempDir dir;
         const std::string original = ReadFile(test::DataPath(name));
         ASSERT_FALSE(original.empty());
+        EXPECT_EQ(CheckIniText(original).fault, TIniTextFault::None);
         const std::string path = dir / name;
         WriteFile(path, original);
         TTeXtruct store(path);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <cerrno>
 #include <cstdlib>
@@ -162,6 +163,27 @@ std::string MessageOf(const std::function<void()>& f)
     }
     ADD_FAILURE() << "no exception";
     return {};
+}
+
+// The ASCII text in UTF-16 LE, as a Windows editor saves it, with or without its byte-order mark.
+inline std::string Utf16le(std::string_view ascii, bool bom = true)
+{
+    std::string text = bom ? "\xFF\xFE" : "";
+    for (const char c : ascii)
+        text += std::string{c, '\0'};
+    return text;
+}
+
+// Bytes of no kind, the same on every run: a file of random bytes.
+inline std::string NoiseBytes(size_t size)
+{
+    std::string noise;
+    uint32_t state = 12345;
+    for (size_t i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>(state >> 24);
+    }
+    return noise;
 }
 
 } // namespace tl::test

@@ -19,6 +19,7 @@
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/controls/Guard.h"
 
 namespace tl {
 namespace {
@@ -263,11 +264,17 @@ TEST_F(SegmentCommands, EverySegmentCommandRefusesASourceNameTheFileCannotHold)
         std::function<void()> enter;
     } names[] = {
         {"tv/x.srt", [chooser] { chooser->clear(); QTest::keyClicks(chooser, "tv/x.srt"); }},
+        // The store refuses the name as the chosen source, with its own message; it stays in the
+        // chooser, loaded, for the commands to refuse too.
         {"ep\n01.srt",
          [chooser] {
              QApplication::clipboard()->setText("ep\n01.srt");
              chooser->clear();
+             const int boxes = ErrorBox::Count();
+             ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
              QTest::keySequence(chooser, QKeySequence::Paste);
+             EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+             EXPECT_NE(ErrorBox::LastMessage().find("\"ep\n01.srt\"."), std::string::npos);
          }},
     };
     const struct {
