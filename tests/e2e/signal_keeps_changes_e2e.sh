@@ -52,7 +52,7 @@ type_line() {
 # click X Y: a click at X,Y of the developer window (the menu bar is 19 pixels high).
 click() { xdotool mousemove --window "$WID" "$1" "$2" click 1; }
 BUILD_X=352 BUILD_Y=8     # "Выполнить сборку"
-MODE_BOX_X=14 MODE_BOX_Y=71 # "Запускать режим девелопера по умолчанию"
+MODE_BOX_X=60 MODE_BOX_Y=71 # the label of "Запускать режим девелопера по умолчанию"
 
 # waits SCENARIO LINE: the typed line has not reached the scenario file yet (it waits).
 waits() { ! grep -qF -- "$2" "$1" || fail "the typed line was written before the signal: no change waited"; }
