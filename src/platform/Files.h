@@ -49,8 +49,9 @@ void WriteFileAtomicInPieces(const std::string& path, const std::function<void(c
                              LinkRule links = LinkRule::FollowLink);
 // Installs the handlers of SIGTERM, SIGINT and SIGHUP: each removes the temporary file of the
 // write in flight, if any, and then lets the signal end the process, so its parent sees it
-// ended by that signal and the target stays the old file or is the new one. A signal that is
-// ignored when this is called stays ignored. Called once, by the thread that writes.
+// ended by that signal and the target stays the old file or is the new one. Outside a write in
+// flight the program may have a signal handed over to it instead (EndingSignals.h). A signal
+// that is ignored when this is called stays ignored. Called once, by the thread that writes.
 void RemoveWriteInFlightOnSignals();
 
 // The running program's file as the system reports it (/proc/self/exe); empty when it cannot tell.

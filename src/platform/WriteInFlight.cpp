@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
+#include "platform/EndingSignals.h"
 #include "platform/Files.h"
 
 namespace tl {
@@ -22,6 +25,14 @@ char inFlightName[PATH_MAX];
 volatile sig_atomic_t inFlight = 0;
 // The thread that writes; the handler does its work there (see EndingSignal).
 pthread_t writingThread;
+// Where a signal that finds no write in flight goes: the pipe's writing end, or -1 while such a
+// signal ends the process at once. The signal handed over, or 0.
+volatile sig_atomic_t handOverTo = -1;
+volatile sig_atomic_t handedOver = 0;
+// The pipe, made once, and whether the program has taken the signal handed over (writing
+// thread only).
+int handOverPipe[2] = {-1, -1};
+bool handOverTaken = false;
 
 sigset_t EndingSignals()
 {
@@ -61,6 +72,20 @@ extern "C" void EndingSignal(int sig)
         errno = err;
         return;
     }
+    if (handOverTo >= 0) {
+        // The end the first signal asked for is under way, and it ends the process by that one.
+        if (handedOver)
+            return;
+        if (!inFlight) {
+            handedOver = sig;
+            const int err = errno;
+            const char byte = 0;
+            // One byte into an empty pipe that does not block: it neither waits nor fails for room.
+            [[maybe_unused]] const ssize_t written = write(handOverTo, &byte, 1);
+            errno = err;
+            return;
+        }
+    }
     if (inFlight) {
         unlink(inFlightName);
         inFlight = 0;
@@ -86,6 +111,52 @@ void RemoveWriteInFlightOnSignals()
             continue;
         sigaction(sig, &action, nullptr);
     }
+}
+
+int HandEndingSignalsOver()
+{
+    if (handOverPipe[0] < 0 && ::pipe2(handOverPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        handOverPipe[0] = handOverPipe[1] = -1;
+        return -1;
+    }
+    HeldSignals held;
+    handOverTo = handOverPipe[1];
+    held.Release();
+    return handOverPipe[0];
+}
+
+int TakeEndingSignal()
+{
+    if (handOverPipe[0] < 0)
+        return 0;
+    char bytes[8];
+    while (::read(handOverPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    const int sig = handOverTaken ? 0 : static_cast<int>(handedOver);
+    if (sig != 0)
+        handOverTaken = true;
+    return sig;
+}
+
+int EndingSignalsAtOnce()
+{
+    HeldSignals held;
+    handOverTo = -1;
+    held.Release();
+    return TakeEndingSignal();
+}
+
+void EndBySignal(int sig)
+{
+    std::fflush(nullptr);
+    std::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(sig);
+    // Not reached for a signal that ends the process; for any other, as a shell reports one.
+    std::_Exit(128 + sig);
 }
 
 namespace inflight {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/EndingSignals.h"
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -164,6 +165,10 @@ int MainUnitDone()
         ConfigFailureShown = true;
         shown += (shown.empty() ? "" : "\n") + configFailure;
     }
+    // Both stores are written: a signal from now on ends the program at once, and one that came
+    // while they were written ends it now, before a box that nobody may be there to answer.
+    if (const int sig = EndingSignalsAtOnce())
+        EndBySignal(sig);
     // OK alone: the end is already running, and nothing in it may start it again.
     if (!shown.empty())
         ShowFinalError(shown);
@@ -180,6 +185,8 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
     std::signal(SIGXFSZ, SIG_IGN);
     RemoveWriteInFlightOnSignals();
     QApplication app(argc, argv);
+    // A signal that comes before this ends the program at once: no store is open yet.
+    EndProgramOnSignals();
     // After QApplication has taken its own options out of argv. A scenario named relative to
     // the folder the program was started in is made absolute here, before anything reads it,
     // so that every reader of the argument finds its folder.

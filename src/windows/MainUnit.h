@@ -84,7 +84,8 @@ void MainUnitInit();
 // or last written, and leaves the file alone otherwise. A store that cannot be written is
 // reported on standard error and the other one is still written; then one box shows what was
 // not written (a configuration only when no failure of it was shown before). The exit status:
-// 1 when the scenario could not be written, else 0. Safe to call twice.
+// 1 when the scenario could not be written, else 0. An ending signal that came while the stores
+// were written ends the process by it before the box. Safe to call twice.
 int MainUnitDone();
 
 // Start-up, the event loop and the end. The exit status: that of the end once the loop has run;

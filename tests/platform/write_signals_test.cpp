@@ -1,15 +1,21 @@
 // A write ended by SIGTERM, SIGINT or SIGHUP (a logout, Ctrl+C, kill) leaves no temporary file
-// and the old target whole, and the process still ends by that signal.
+// and the old target whole, and the process still ends by that signal. Outside a write, once the
+// program asks for it, such a signal is handed over to it instead.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/EndingSignals.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "support/ChildProcess.h"
@@ -33,11 +39,26 @@ std::vector<std::string> TemporaryFiles(const std::string& folder)
     return names;
 }
 
+// A thread that only waits, as Qt's do between their events; its thread id.
+pid_t StartIdleThread()
+{
+    std::atomic<pid_t> tid{0};
+    std::thread([&tid] {
+        tid = gettid();
+        for (;;)
+            pause();
+    }).detach();
+    while (tid == 0)
+        std::this_thread::yield();
+    return tid;
+}
+
 struct SignalCase {
     const char* name;
     int sig;
     bool toAnotherThread; // the kernel may hand a process's signal to any of its threads (Qt's)
     bool ignoredAtStart;  // started under nohup, or as a background job
+    bool handedOver;      // signals outside a write go to the program (HandEndingSignalsOver)
 };
 
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
@@ -63,16 +84,9 @@ TEST_P(WriteEndedBySignal, LeavesNoTemporaryFileAndTheOldTarget)
             if (c.ignoredAtStart)
                 signal(c.sig, SIG_IGN);
             RemoveWriteInFlightOnSignals();
-            std::atomic<pid_t> helper{0};
-            if (c.toAnotherThread) {
-                std::thread([&helper] {
-                    helper = gettid();
-                    for (;;)
-                        pause();
-                }).detach();
-                while (helper == 0)
-                    std::this_thread::yield();
-            }
+            if (c.handedOver && HandEndingSignalsOver() < 0)
+                return "no pipe to hand signals over";
+            const pid_t helper = c.toAnotherThread ? StartIdleThread() : 0;
             WriteFileAtomicInPieces(target, [&](const WritePiece& write) {
                 for (int i = 0; i < kPiecesEachHalf; ++i)
                     write(kPiece);
@@ -126,12 +140,24 @@ TEST_P(WriteEndedBySignal, LeavesNoTemporaryFileAndTheOldTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, WriteEndedBySignal,
-                         ::testing::Values(SignalCase{"Term", SIGTERM, false, false},
-                                           SignalCase{"Int", SIGINT, false, false},
-                                           SignalCase{"Hup", SIGHUP, false, false},
-                                           SignalCase{"TermCaughtByAnotherThread", SIGTERM, true, false},
-                                           SignalCase{"HupIgnoredAtStart", SIGHUP, false, true}),
+                         ::testing::Values(SignalCase{"Term", SIGTERM, false, false, false},
+                                           SignalCase{"Int", SIGINT, false, false, false},
+                                           SignalCase{"Hup", SIGHUP, false, false, false},
+                                           SignalCase{"TermCaughtByAnotherThread", SIGTERM, true, false, false},
+                                           SignalCase{"HupIgnoredAtStart", SIGHUP, false, true, false},
+                                           SignalCase{"TermWhileSignalsAreHandedOver", SIGTERM, false, false, true},
+                                           SignalCase{"IntHandedOverCaughtByAnotherThread", SIGINT, true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Waits until the pipe has something to read; the child's alarm ends a wait that never ends.
+bool Readable(int pipe)
+{
+    pollfd ready{pipe, POLLIN, 0};
+    int n;
+    while ((n = poll(&ready, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return n == 1;
+}
 
 bool Blocked(int sig)
 {
@@ -141,6 +167,71 @@ bool Blocked(int sig)
 }
 
 } // namespace
+
+// Runs `body` in a child whose handlers hand signals over, with the pipe's reading end; how the
+// child ended, or nullopt when it could not be started.
+std::optional<test::ChildEnd> RunHandingSignalsOver(const std::function<std::string(int pipe)>& body)
+{
+    return test::WaitForChild(test::StartChild(
+        [&]() -> std::string {
+            RemoveWriteInFlightOnSignals();
+            const int pipe = HandEndingSignalsOver();
+            return pipe < 0 ? "no pipe to hand signals over" : body(pipe);
+        },
+        10));
+}
+
+bool EndedBy(const test::ChildEnd& end, int sig) { return WIFSIGNALED(end.status) && WTERMSIG(end.status) == sig; }
+
+// The first signal outside a write is handed over and the process goes on; later ones are
+// dropped, also during a write, which is left to finish: the end the first asked for is under
+// way. Once signals end the process at once again, the next one does.
+TEST(EndingSignals, TheFirstIsHandedOverAndLaterOnesLeaveTheEndToFinish)
+{
+    TempDir dir;
+    const std::string target = dir / "out.ssa";
+    const auto end = RunHandingSignalsOver([&](int pipe) -> std::string {
+        if (TakeEndingSignal() != 0)
+            return "a signal taken before any came";
+        raise(SIGTERM);
+        if (!Readable(pipe))
+            return "nothing came through the pipe";
+        raise(SIGHUP);
+        WriteFileAtomicInPieces(target, [](const WritePiece& write) {
+            write("new");
+            raise(SIGINT);
+            write(" text");
+        });
+        if (ReadFileBytes(target) != "new text")
+            return "the write in flight did not finish";
+        if (TakeEndingSignal() != SIGTERM)
+            return "the signal taken is not the first";
+        if (TakeEndingSignal() != 0 || EndingSignalsAtOnce() != 0)
+            return "the signal was taken twice";
+        raise(SIGHUP);
+        return "still here after a signal that ends at once";
+    });
+    ASSERT_TRUE(end.has_value());
+    EXPECT_TRUE(EndedBy(*end, SIGHUP)) << "wait status " << end->status << ", child said: " << end->result;
+    EXPECT_EQ(TemporaryFiles(dir.Path()), std::vector<std::string>{});
+}
+
+// A signal caught on another thread is handed over by the writing thread; one the program has
+// not taken when signals end at once again is given back, and EndBySignal ends the process by it.
+TEST(EndingSignals, OneNotTakenIsGivenBackAndEndsTheProcessByIt)
+{
+    const auto end = RunHandingSignalsOver([](int pipe) -> std::string {
+        syscall(SYS_tgkill, getpid(), StartIdleThread(), SIGINT);
+        if (!Readable(pipe))
+            return "nothing came through the pipe";
+        const int sig = EndingSignalsAtOnce();
+        if (sig != SIGINT)
+            return "given back: " + std::to_string(sig);
+        EndBySignal(sig);
+    });
+    ASSERT_TRUE(end.has_value());
+    EXPECT_TRUE(EndedBy(*end, SIGINT)) << "wait status " << end->status << ", child said: " << end->result;
+}
 
 // Each write holds the signals off only around its own steps, on success and on failure, and
 // keeps a signal the caller held off.

@@ -15,14 +15,23 @@
 //                              TEXT as the scenario's name, when given) / minimise / close. Every
 //                              message window is printed ("message: CAPTION: LINE|LINE") and
 //                              closed; a build that fails is followed by closing the window.
+//   driver signal WHERE DIR SIG [lost]   the developer window with both stores changed is sent
+//                              signal number SIG: idle (in the event loop), message (while a
+//                              message window waits), box (while an error box is open), build
+//                              (a build of DIR/many.tlx, once its first output is written, after
+//                              the header was set to "Comment: typed"), end (as the end starts,
+//                              the main window being closed)
 // Every error box is printed ("box: LINE|LINE") and answered with OK, unless the mode answers it.
 // The working folder becomes DIR, so the file-type record lands there.
+#include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -132,6 +141,84 @@ void OpenExampleScenario(const std::string& dir)
             list->scrollToItem(list->item(6), QAbstractItemView::PositionAtTop);
 }
 
+// The signal of the mode "signal".
+int endingSignal = 0;
+
+// Sends the signal once `ready` holds, looked at from the event loop and every loop nested in it.
+void SignalWhen(std::function<bool()> ready)
+{
+    auto* poll = new QTimer(Form1);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, ready = std::move(ready)] {
+        if (!ready())
+            return;
+        poll->stop();
+        std::cout << "driver: signal " << endingSignal << std::endl;
+        std::raise(endingSignal);
+    });
+    poll->start();
+}
+
+// Sends the signal as the progress bar first moves on: the first output is written and the
+// build takes the second one's segments.
+class SignalAtSecondOutput : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && !sent_ && static_cast<QWidget*>(watched)->width() > 0) {
+            sent_ = true;
+            std::raise(endingSignal);
+        }
+        return false;
+    }
+
+private:
+    bool sent_ = false;
+};
+
+void SendSignal(const std::string& where, const std::string& dir, bool lost)
+{
+    Form1->FActivated = true;
+    GiveUpLater();
+    if (where == "build") {
+        Form1->ProjectOpen(dir + "many.tlx");
+        Form1->MemoSSAHeader->SetLines({"[Script Info]", "Comment: typed"});
+        Form1->MemoSSAHeaderChange(nullptr);
+        Cfg->WriteStr("Marker", "config");
+        Form3->Panel1->installEventFilter(new SignalAtSecondOutput(Form3));
+        QTimer::singleShot(0, [] { Form1->MenuItemExecute->trigger(); });
+        return;
+    }
+    MarkBothStores(dir, lost);
+    if (where == "idle")
+        QTimer::singleShot(0, [] { std::raise(endingSignal); });
+    if (where == "message") {
+        QTimer::singleShot(0, [] {
+            ShowMessageWindow("Ась?..", "Ждём.");
+            std::cout << "driver: the wait returned" << std::endl;
+        });
+        SignalWhen([] { return Form2 != nullptr; });
+    }
+    if (where == "box") {
+        // A real modal box, with its own loop.
+        ErrorBox::AnswerEvery(std::nullopt);
+        auto* button = new TButton(Form1->centralWidget());
+        button->OnClick = [](TObject*) { throw Exception("Сбой"); };
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        SignalWhen([] { return QApplication::activeModalWidget() != nullptr; });
+    }
+    if (where == "end") {
+        SetFinalisation([] {
+            std::raise(endingSignal);
+            return MainUnitDone();
+        });
+        QTimer::singleShot(0, [] { Form1->windowHandle()->close(); });
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,7 +228,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string mode = argv[1];
-    const bool twoWords = mode == "show" || mode == "user";
+    const bool twoWords = mode == "show" || mode == "user" || mode == "signal";
     if (twoWords && argc < 4) {
         std::cerr << "usage: driver " << mode << " WHAT DIR" << std::endl;
         return 2;
@@ -224,6 +311,16 @@ int main(int argc, char** argv)
                 Form3->Show();
             }
         });
+    }
+    if (mode == "signal" && argc > 4) {
+        const std::string where = argv[2];
+        const bool lostHere = argc > 5 && std::string(argv[5]) == "lost";
+        endingSignal = std::atoi(argv[4]);
+        // As from a terminal, whatever the test runner was started with.
+        for (int sig : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(sig, SIG_DFL);
+        return MainProgramWith(qtArgc, qtArgv, dir + "tamberline",
+                               [where, dir, lostHere] { SendSignal(where, dir, lostHere); });
     }
     if (mode == "user") {
         const std::string action = argv[2];

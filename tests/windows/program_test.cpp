@@ -7,7 +7,9 @@
 #include <QTimer>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -23,13 +25,15 @@ namespace {
 struct DriverRun {
     int status = -1;
     std::string output; // standard output and standard error
+    int signal = 0;     // the signal that ended it, or 0
 };
 
 // `shell` runs before the driver in the same shell (a limit set with ulimit, for instance).
 DriverRun RunDriver(const std::string& mode, const std::string& dir, const std::string& more = {},
                     const std::string& shell = {})
 {
-    const std::string command = shell + "QT_QPA_PLATFORM=offscreen '" + std::string(TAMBERLINE_TEST_DRIVER) +
+    // The shell makes way for the driver, so that a signal that ends it is seen as such.
+    const std::string command = shell + "exec env QT_QPA_PLATFORM=offscreen '" + std::string(TAMBERLINE_TEST_DRIVER) +
                                 "' " + mode + " '" + dir + "' " + more + " 2>&1";
     DriverRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -40,6 +44,7 @@ DriverRun RunDriver(const std::string& mode, const std::string& dir, const std::
         run.output.append(buffer.data(), n);
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
     return run;
 }
 
@@ -205,6 +210,66 @@ TEST(ProgramEnd, AConfigurationFailureMetAfterTheLoopWasAskedToEndIsShownByTheEn
     ErrorBox::AnswerEvery(std::nullopt);
     EXPECT_EQ(ErrorBox::Count(), boxes + 1);
     EXPECT_EQ(ErrorBox::LastMessage(), "Unable to create file \"" + world / "config/Tamberline.cfg\".");
+}
+
+TEST(ProgramEnd, AnEndingSignalWritesBothStoresWithoutABoxAndThenEndsTheProgramByIt)
+{
+    // In the event loop, in a message window's wait, in an error box's own loop, and as the end
+    // starts (the signal waits for its writes, then ends it before its box).
+    struct Case {
+        const char* where;
+        int sig;
+    } cases[] = {{"idle", SIGTERM}, {"idle", SIGHUP}, {"idle", SIGINT},
+                 {"message", SIGHUP}, {"box", SIGINT}, {"end", SIGTERM}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " " + sigabbrev_np(c.sig));
+        test::TempDir dir;
+        const DriverRun run = RunDriver(std::string("signal ") + c.where, dir.Dir(), std::to_string(c.sig));
+        EXPECT_EQ(run.signal, c.sig) << "exit status " << run.status << ": " << run.output;
+        EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("Marker=config"), std::string::npos);
+        EXPECT_NE(test::ReadFile(dir / "scenario.tlx").find("Marker=scenario"), std::string::npos);
+        EXPECT_EQ(Boxes(run.output), std::vector<std::string>{}) << run.output;
+        // The handler that waited does not go on.
+        EXPECT_EQ(run.output.find("the wait returned"), std::string::npos) << run.output;
+    }
+}
+
+TEST(ProgramEnd, AScenarioTheEndCannotWriteAfterASignalIsReportedOnStandardErrorAlone)
+{
+    for (const char* where : {"idle", "end"}) {
+        SCOPED_TRACE(where);
+        test::TempDir dir;
+        const DriverRun run = RunDriver(std::string("signal ") + where, dir.Dir(), std::to_string(SIGTERM) + " lost");
+        const std::string failure = "Unable to create file \"" + dir.Dir() + "gone/scenario.tlx\"";
+        EXPECT_EQ(run.signal, SIGTERM) << "exit status " << run.status << ": " << run.output;
+        EXPECT_EQ(Boxes(run.output), std::vector<std::string>{}) << run.output;
+        EXPECT_NE(run.output.find("Tamberline: " + failure + "\n"), std::string::npos) << run.output;
+        EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("Marker=config"), std::string::npos);
+    }
+}
+
+TEST(ProgramEnd, ASignalDuringABuildEndsItAtItsNextStepKeepingTheOutputWrittenBefore)
+{
+    test::TempDir dir;
+    test::CopyExamplesTo(dir.Path());
+    // Three outputs of two segments each; the signal comes once the first is written.
+    std::string scenario = "[Root]\nTabIndex=2\nCurrentDestFile=out0.srt\n\n[Rip]\nScript List=out0.srt/out1.srt/out2.srt\n";
+    for (const char* name : {"out0.srt", "out1.srt", "out2.srt"})
+        scenario += std::string(name) +
+                    "=00:00:00,000..00:00:30,000, +00:00:01,200, x1.00000,  \xe8\xe7: ep01_tv.srt/"
+                    "00:00:30,000..00:01:00,000, +00:00:04,000, x1.00100,  \xe8\xe7: ep01_tv.srt\n";
+    test::WriteFile(dir / "many.tlx", scenario);
+    const DriverRun run = RunDriver("signal build", dir.Dir(), std::to_string(SIGTERM));
+    EXPECT_EQ(run.signal, SIGTERM) << "exit status " << run.status << ": " << run.output;
+    // No temporary file is left beside it.
+    EXPECT_EQ(test::ListFolder(dir / "many"), std::vector<std::string>{"out0.ssa"}) << run.output;
+    const std::string written = test::ReadFile(dir / "many/out0.ssa");
+    EXPECT_NE(written.find("Comment: typed"), std::string::npos);
+    EXPECT_NE(written.find("Dialogue:"), std::string::npos);
+    // The header set in the window waited in memory; the end wrote it.
+    EXPECT_NE(test::ReadFile(dir / "many.tlx").find("SSA Header=[Script Info]{{/n}}Comment: typed"), std::string::npos);
+    EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("Marker=config"), std::string::npos);
+    EXPECT_EQ(Boxes(run.output), std::vector<std::string>{}) << run.output;
 }
 
 TEST(ProgramStart, AConfigurationThatCanNeitherBeReadNorCreatedIsShownAndStopsBeforeAnyWindow)

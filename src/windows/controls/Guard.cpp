@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/EndingSignals.h"
 #include "platform/Exceptions.h"
 #include "windows/controls/Display.h"
 
@@ -15,6 +17,8 @@ namespace {
 Finalisation finalisation = nullptr;
 bool finishing = false;
 bool loopEnding = false;
+// Ending for a signal: no box is shown.
+bool unattended = false;
 int exitStatus = 0;
 
 std::optional<ErrorBox::Answer> nextAnswer;
@@ -25,6 +29,8 @@ int boxCount = 0;
 
 ErrorBox::Answer AskUser(const std::string& text, QMessageBox::StandardButtons buttons)
 {
+    if (unattended)
+        return ErrorBox::Answer::Ok;
     lastMessage = text;
     ++boxCount;
     const std::optional<ErrorBox::Answer> hooked = nextAnswer ? nextAnswer : everyAnswer;
@@ -96,6 +102,28 @@ void StopProgramAtOnce()
     const int status = FinishProgram();
     std::fflush(nullptr);
     std::_Exit(status);
+}
+
+void StopProgramBySignal(int sig)
+{
+    unattended = true;
+    FinishProgram();
+    EndBySignal(sig);
+}
+
+void EndProgramOnSignals()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    const int pipe = HandEndingSignalsOver();
+    if (pipe < 0)
+        return;
+    auto* notifier = new QSocketNotifier(pipe, QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        if (const int sig = TakeEndingSignal())
+            StopProgramBySignal(sig);
+    });
 }
 
 void SetFinalisation(Finalisation finalise) { finalisation = finalise; }

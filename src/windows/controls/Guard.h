@@ -54,6 +54,15 @@ int Count();
 // Ends the program at once, as Cancel in the error box does: FinishProgram, then the process
 // ends with its exit status.
 [[noreturn]] void StopProgramAtOnce();
+// Ends the program as StopProgramAtOnce does, for a SIGTERM, SIGINT or SIGHUP: nobody may be
+// there to answer a box, so none is shown from now on (the end's failures stay on standard
+// error), and the process then ends by `sig`.
+[[noreturn]] void StopProgramBySignal(int sig);
+// From now on SIGTERM, SIGINT and SIGHUP, outside a write in flight, come to the event loop and
+// to every loop nested in it (a message window's wait, a box, the build's pending events), which
+// ends the program there with StopProgramBySignal. Before this, and where it cannot be set up,
+// they end the program at once. Needs the application object.
+void EndProgramOnSignals();
 // The program's finalisation, which gives the exit status; the program sets it at its start.
 using Finalisation = int (*)();
 void SetFinalisation(Finalisation finalise);
