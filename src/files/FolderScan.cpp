@@ -3,9 +3,17 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "platform/FileNames.h"
+#include "platform/Strings.h"
+
 namespace tl {
 
-bool MatchesMask(std::string_view name, std::string_view pattern)
+namespace {
+
+// "*" any run of bytes, "?" one byte, every other byte only itself.
+bool MatchesBytes(std::string_view name, std::string_view pattern)
 {
     // Greedy match that returns to the last "*" on a mismatch; no recursion, no blow-up.
     size_t n = 0, p = 0;
@@ -27,6 +35,20 @@ bool MatchesMask(std::string_view name, std::string_view pattern)
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
+}
+
+} // namespace
+
+bool MatchesMask(std::string_view name, std::string_view pattern)
+{
+    // A pattern's extension without wildcards ends every name it matches, so it is matched
+    // there ignoring ASCII case ("EP01.TLX" is a scenario), and the rest as bytes.
+    const std::string ext = ExtractFileExt(pattern);
+    if (ext.empty() || ext.find_first_of("*?") != std::string::npos)
+        return MatchesBytes(name, pattern);
+    const size_t stem = name.size() - std::min(ext.size(), name.size());
+    return SameTextAscii(name.substr(stem), ext) &&
+           MatchesBytes(name.substr(0, stem), pattern.substr(0, pattern.size() - ext.size()));
 }
 
 namespace {

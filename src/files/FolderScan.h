@@ -22,7 +22,9 @@ struct TSearchEntry {
     int32_t Attr = 0;
 };
 
-// "*" is any run of bytes, "?" exactly one byte, every other byte only itself (case counts).
+// "*" is any run of bytes, "?" exactly one byte, every other byte only itself (case counts),
+// except that an extension without wildcards ending the pattern ("*.tlx") matches ignoring the
+// case of ASCII letters.
 bool MatchesMask(std::string_view name, std::string_view pattern);
 
 // Entries of the folder named by `mask` up to its last "/" (the working folder when it has

@@ -15,6 +15,29 @@ std::string_view TrimRight(std::string_view s);
 std::string UpperCaseAscii(std::string_view s);
 bool SameTextAscii(std::string_view a, std::string_view b);
 
+// Of `count` names, `nameAt(i)` each, the one spelt as `text` byte for byte, else the first
+// equal to it ignoring ASCII case, else -1: "ep01" and "EP01" are two files on Linux, and the
+// one spelt as the text is the one meant.
+template <class NameAt>
+int IndexOfName(int count, NameAt nameAt, std::string_view text)
+{
+    int sameButCase = -1;
+    for (int i = 0; i < count; ++i) {
+        const auto& name = nameAt(i);
+        if (std::string_view(name) == text)
+            return i;
+        if (sameButCase == -1 && SameTextAscii(name, text))
+            sameButCase = i;
+    }
+    return sameButCase;
+}
+
+inline int IndexOfName(const std::vector<std::string>& names, std::string_view text)
+{
+    return IndexOfName(static_cast<int>(names.size()),
+                       [&names](int i) -> const std::string& { return names[static_cast<size_t>(i)]; }, text);
+}
+
 // The string list's comparison: A-Z and 0xC0-0xDE except 0xD7 fold to the byte 0x20 higher,
 // then bytes compare as unsigned; a prefix sorts first. Returns <0, 0 or >0.
 int CompareTextAnsi(std::string_view a, std::string_view b);

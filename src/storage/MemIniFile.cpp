@@ -102,9 +102,11 @@ std::string JoinIniLines(const std::vector<std::string>& lines)
     return text;
 }
 
-TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName))
+TMemIniFile::TMemIniFile(std::string fileName, MissingFile missing) : fileName_(std::move(fileName))
 {
-    if (FileExists(fileName_)) {
+    // Refused, a missing file is found by the read itself: a look before it would miss a file
+    // that goes in between.
+    if (missing == MissingFile::Refuse || FileExists(fileName_)) {
         ParseWholeFile(fileName_, [this](std::string_view text) { sections_ = ParseIniText(text); });
     } else {
         try {

@@ -42,12 +42,18 @@ std::vector<std::string> IniTextLines(const TIniSections& sections);
 // Every line followed by one LF.
 std::string JoinIniLines(const std::vector<std::string>& lines);
 
+// What opening does with a file that is not there.
+enum class MissingFile {
+    Create, // made empty at once
+    Refuse, // EFOpenError, as for a file that cannot be read; nothing is made
+};
+
 class TMemIniFile {
 public:
-    // Reads and parses an existing file, or creates a missing one empty at once; either way the
-    // store starts unchanged. EFOpenError / EFCreateError when that fails; EFOpenError too for a
-    // file whose reading runs out of memory.
-    explicit TMemIniFile(std::string fileName);
+    // Reads and parses an existing file, or creates a missing one empty at once (unless `missing`
+    // refuses it); either way the store starts unchanged. EFOpenError / EFCreateError when that
+    // fails; EFOpenError too for a file whose reading runs out of memory.
+    explicit TMemIniFile(std::string fileName, MissingFile missing = MissingFile::Create);
     virtual ~TMemIniFile() = default;
     TMemIniFile(const TMemIniFile&) = default;
     TMemIniFile& operator=(const TMemIniFile&) = default;

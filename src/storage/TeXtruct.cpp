@@ -29,7 +29,7 @@ void Refill(TStringList& list, std::vector<std::string> items)
 
 } // namespace
 
-TTeXtruct::TTeXtruct(std::string fileName) : TMemIniFile(std::move(fileName)) {}
+TTeXtruct::TTeXtruct(std::string fileName, MissingFile missing) : TMemIniFile(std::move(fileName), missing) {}
 
 TTeXtruct TTeXtruct::FromBytes(std::string fileName, std::string_view text)
 {

@@ -14,9 +14,10 @@ namespace tl {
 
 class TTeXtruct : public TMemIniFile {
 public:
-    // Reads an existing file or creates a missing one empty at once.
+    // Reads an existing file or creates a missing one empty at once; with MissingFile::Refuse a
+    // missing file is not made but fails as one that cannot be read.
     // EFOpenError "Unable to open file "%s"" / EFCreateError "Unable to create file "%s"".
-    explicit TTeXtruct(std::string fileName);
+    explicit TTeXtruct(std::string fileName, MissingFile missing = MissingFile::Create);
     // A store parsed from bytes in memory, as opening a file of those bytes would parse them;
     // nothing on disk is touched until Flush. The file was never read nor written, so the store
     // counts as changed until it is flushed.

@@ -68,7 +68,12 @@ void WindowsBuildUi::ShowMessageWindow(const std::string& caption, const std::st
 bool RunBuildScenario()
 {
     WindowsBuildUi ui;
-    return BuildScenario(Project.get(), PureSrtOutput, ui);
+    if (!Project)
+        return BuildScenario(nullptr, PureSrtOutput, ui);
+    // The build lets events run after each segment, and a command run then may close or replace
+    // the open store: the build reads its own copy, the scenario as it stood when it began.
+    TTeXtruct scenario = *Project;
+    return BuildScenario(&scenario, PureSrtOutput, ui);
 }
 
 } // namespace tl

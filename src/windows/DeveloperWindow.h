@@ -63,6 +63,9 @@ public:
     void AddDestSRTButtonClick(TObject* Sender);
     void DeleteDestSRTButtonClick(TObject* Sender);
     void DeleteDestSRTSafetyClampChange(TObject* Sender);
+    // Whether the edit names the output whose segments the window shows: the selected row of
+    // the output list, byte for byte. Keys of an output are written under that name only.
+    bool EditNamesShownOutput() const;
 
     // Program settings and the window geometry in the configuration (ProgramSettings.cpp).
     void CheckBox1Change(TObject* Sender);

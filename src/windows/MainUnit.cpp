@@ -39,6 +39,9 @@ bool ConfigFailureShown = false;
 
 namespace {
 
+// Every open, replacement and close of Project counts one.
+uint64_t projectChanges = 0;
+
 // Standard error keeps its English line; the box speaks as the windows do.
 constexpr const char* kConfigCannotOpen =
     "the configuration file can neither be read nor created; the program cannot start.";
@@ -84,6 +87,15 @@ int StopStartUp(const std::exception& e, const char* why = nullptr, const char* 
 }
 
 } // namespace
+
+ProjectNote NoteProject() { return {Project.get(), projectChanges}; }
+
+bool StillOpen(const ProjectNote& note)
+{
+    return Project && Project.get() == note.store && projectChanges == note.change;
+}
+
+void ProjectChanged() { ++projectChanges; }
 
 void WriteConfigNow()
 {

@@ -1,5 +1,6 @@
 #pragma once
 // The main unit: the shared globals of the windows, the program entry and its end.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,20 @@ class TScript;
 // The open scenario store, or none. Freed by whoever replaces it, and at the end; a free writes
 // its file only when something in it changed since the file was read or last written.
 extern std::unique_ptr<TTeXtruct> Project;
+
+// The scenario store a command found open. A command that lets other commands run in its middle
+// (a message window's wait) notes it first and, after the wait, goes on only while StillOpen:
+// another command may have closed or replaced the store, and has then refilled or emptied the
+// window itself. A new store may stand where the freed one stood, so the note also counts the
+// changes of Project, each of which its maker reports through ProjectChanged.
+struct ProjectNote {
+    const TTeXtruct* store = nullptr;
+    uint64_t change = 0;
+};
+ProjectNote NoteProject();
+bool StillOpen(const ProjectNote& note);
+void ProjectChanged();
+
 // The scripts shown in the developer window; the window owns them, the end does not free them.
 extern std::unique_ptr<TScript> SrcScript;
 extern std::unique_ptr<TScript> RefScript;

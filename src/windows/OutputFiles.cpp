@@ -46,6 +46,13 @@ void TForm1::DeleteDestSRTSafetyClampChange(TObject*)
     DeleteDestSRTButton->setEnabled(DeleteDestSRTSafetyClamp->Checked());
 }
 
+bool TForm1::EditNamesShownOutput() const
+{
+    // Typing changes the edit only; the segments shown are still those of the selected row.
+    const int row = ListBox1->ItemIndex();
+    return row >= 0 && ListBox1->Item(row) == DestSRTNameEdit->Text();
+}
+
 void TForm1::DestSRTNameEditChange(TObject*)
 {
     const std::string name = DestSRTNameEdit->Text();

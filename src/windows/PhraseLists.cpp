@@ -6,6 +6,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
 #include "retiming/PhraseRows.h"
 #include "retiming/SegmentLine.h"
 #include "scripts/Script.h"
@@ -30,6 +31,21 @@ void Highlight(TCustomListBox* list, const std::vector<char>& rows)
     list->show();
 }
 
+// The chooser's entry that stands for file `file` of the list: the entry spelt as its name,
+// else the first one equal to it ignoring ASCII case whose own look-up among the files finds
+// this file. So of "ep01.srt" and "EP01.srt" each ticks and unticks its own entry only.
+int EntryOfFile(const std::vector<std::string>& entries, const std::vector<std::string>& files, int file)
+{
+    const std::string& name = files[static_cast<size_t>(file)];
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (entries[e] == name)
+            return static_cast<int>(e);
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (SameTextAscii(entries[e], name) && IndexOfName(files, entries[e]) == file)
+            return static_cast<int>(e);
+    return -1;
+}
+
 } // namespace
 
 void TForm1::ComboBox1Change(TObject*)
@@ -49,14 +65,18 @@ void TForm1::ComboBox1Change(TObject*)
     }
     CheckListBox2->SetItems(SortedPhraseRows(*SrcScript));
     RepaintSelectedSegs();
-    Project->WriteStr(keys::ActiveSourcePath(DestSRTNameEdit->Text()), ComboBox1->Text());
+    // Loaded all the same for a name typed over the shown output's, but stored under no name
+    // but that output's: a typed name may be another output, or a key of the store's own.
+    if (EditNamesShownOutput())
+        Project->WriteStr(keys::ActiveSourcePath(DestSRTNameEdit->Text()), ComboBox1->Text());
 }
 
 void TForm1::CheckListBox1Click(TObject*)
 {
+    const std::vector<std::string> files = CheckListBox1->Items();
     for (int i = 0; i < CheckListBox1->Count(); ++i) {
-        const std::string name = CheckListBox1->Item(i);
-        const int entry = ComboBox1->IndexOf(name);
+        const std::string& name = files[static_cast<size_t>(i)];
+        const int entry = EntryOfFile(ComboBox1->Items(), files, i);
         if (CheckListBox1->Checked(i) && entry < 0)
             ComboBox1->Add(name);
         else if (!CheckListBox1->Checked(i) && entry >= 0)
@@ -88,7 +108,8 @@ void TForm1::LoadRefSub(const std::string& FileName)
     // Sorted first; the old rows go only then.
     RefSubCheckBox->SetItems(SortedPhraseRows(*RefScript));
     RepaintSelectedSegs();
-    Project->WriteStr(keys::RefSubPath(DestSRTNameEdit->Text()), FileName);
+    if (EditNamesShownOutput())
+        Project->WriteStr(keys::RefSubPath(DestSRTNameEdit->Text()), FileName);
 }
 
 // A click on a segment line does nothing beyond the selection handling.
@@ -105,7 +126,8 @@ void TForm1::ListBox2SelectionChange(TObject*, bool)
     ShEdit->SetText(SegmentSignedShiftText(line));
     ScEdit->SetText(SegmentScaleText(line));
     RepaintSelectedSegs();
-    Project->WriteInt(keys::SelectedSegPath(DestSRTNameEdit->Text()), selected);
+    if (EditNamesShownOutput())
+        Project->WriteInt(keys::SelectedSegPath(DestSRTNameEdit->Text()), selected);
 }
 
 void TForm1::RepaintSelectedSegs()
@@ -125,7 +147,8 @@ void TForm1::RepaintSelectedSegs()
 
 void TForm1::FlushSegs()
 {
-    Project->WriteList(keys::SegmentsPath(DestSRTNameEdit->Text()), ListBox2->Items());
+    if (EditNamesShownOutput())
+        Project->WriteList(keys::SegmentsPath(DestSRTNameEdit->Text()), ListBox2->Items());
     Project->Flush();
 }
 

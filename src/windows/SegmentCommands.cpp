@@ -22,6 +22,9 @@ constexpr const char* kNoSegmentToChange = "Куда их применять, с
 constexpr const char* kNoSegmentToDelete = "Выбери сначала сегмент, кудасай.";
 constexpr const char* kUnstorableSource =
     "Исходник - это файл из папки сценария: укажи его имя без папки и без переводов строки.";
+constexpr const char* kNotShownOutput =
+    "Имя в поле на странице \"Файлы\" - не имя выходного файла, чьи сегменты показаны: верни в поле "
+    "его имя или выбери файл в списке (новое имя сначала добавь кнопкой \"Добавить\").";
 
 void Message(std::string_view caption, std::string_view text)
 {
@@ -35,6 +38,16 @@ bool SourceRefused(std::string_view source)
     if (IsStorableSegmentSource(source))
         return false;
     Message(kWhatCaption, kUnstorableSource);
+    return true;
+}
+
+// The list shown is the selected output's; stored under a name typed over it, it would land on
+// another output's segments or on a key of the store's own ("Script List").
+bool OutputRefused(const TForm1& form)
+{
+    if (form.EditNamesShownOutput())
+        return false;
+    Message(kWhatCaption, kNotShownOutput);
     return true;
 }
 
@@ -101,6 +114,9 @@ void TForm1::Button2Click(TObject*)
 
 void TForm1::Button3Click(TObject*)
 {
+    if (OutputRefused(*this))
+        return;
+    const ProjectNote opened = NoteProject();
     const MarkedRows source = CheckedRows(*CheckListBox2);
     const MarkedRows reference = CheckedRows(*RefSubCheckBox);
     if (!MarkCountsAllowed(source.count, reference.count)) {
@@ -124,9 +140,10 @@ void TForm1::Button3Click(TObject*)
         Message(message.caption, message.text);
         if (seg.limit == ScaleLimit::Refused)
             return;
-        // Other commands ran during the wait; a failed opening may have left no scenario, and
-        // the chooser may have been retyped.
-        if (!Project || SourceRefused(ComboBox1->Text()))
+        // Other commands ran during the wait: an opening may have closed or replaced the
+        // scenario the marks were made in, and the chooser or the output's name may have been
+        // retyped.
+        if (!StillOpen(opened) || OutputRefused(*this) || SourceRefused(ComboBox1->Text()))
             return;
     }
     const std::string line = MakeSegmentLine(seg.t1, seg.t2, seg.shift, seg.scale, ComboBox1->Text());
@@ -149,7 +166,7 @@ void TForm1::Button4Click(TObject* Sender)
 
 void TForm1::Button5Click(TObject*)
 {
-    if (!ValuesValid())
+    if (OutputRefused(*this) || !ValuesValid())
         return;
     const int selected = ListBox2->ItemIndex();
     if (selected < 0) {
@@ -170,6 +187,8 @@ void TForm1::Button5Click(TObject*)
 
 void TForm1::Button6Click(TObject*)
 {
+    if (OutputRefused(*this))
+        return;
     const int selected = ListBox2->ItemIndex();
     if (selected < 0) {
         Message(kWhatCaption, kNoSegmentToDelete);
@@ -182,7 +201,7 @@ void TForm1::Button6Click(TObject*)
 void TForm1::Button7Click(TObject*)
 {
     // Before the template line is added, so a refusal leaves the list as it was.
-    if (!ValuesValid() || SourceRefused(ComboBox1->Text()))
+    if (OutputRefused(*this) || !ValuesValid() || SourceRefused(ComboBox1->Text()))
         return;
     const std::string t1 = T1Edit->Text();
     const std::string t2 = T2Edit->Text();
@@ -199,6 +218,9 @@ void TForm1::Button7Click(TObject*)
 
 void TForm1::Button8Click(TObject* Sender)
 {
+    // Before the edits are filled: a refused command leaves them, and the highlights, alone.
+    if (OutputRefused(*this))
+        return;
     const HighlightedSpan source = HighlightedPhrases(*CheckListBox2, SrcScript.get());
     const HighlightedSpan reference = HighlightedPhrases(*RefSubCheckBox, RefScript.get());
     if (!source.any) {

@@ -78,8 +78,11 @@ void TForm4::RefillScenarioList()
     ComboBox1->Clear();
     std::vector<std::string> names;
     names.reserve(static_cast<size_t>(files.Count()));
-    for (int i = 0; i < files.Count(); ++i)
+    FScenarioFiles.clear();
+    for (int i = 0; i < files.Count(); ++i) {
         names.push_back(ScenarioName(files.GetFullName(i)));
+        FScenarioFiles.push_back(NamePartOf(files.GetFullName(i)));
+    }
     ComboBox1->SetItems(names);
     const std::string argument = ParamStr(1);
     int index = argument.empty() ? -1 : ComboBox1->IndexOf(ScenarioName(argument));
@@ -94,7 +97,7 @@ void TForm4::RefillScenarioList()
 std::string TForm4::ChosenScenarioFile() const
 {
     const int index = ComboBox1->ItemIndex();
-    return index == -1 ? std::string() : ParamDir + ComboBox1->Item(index) + ".tlx";
+    return index == -1 ? std::string() : ParamDir + FScenarioFiles[static_cast<size_t>(index)];
 }
 
 void TForm4::Form4Create(TObject*) { RefillScenarioList(); }
@@ -135,14 +138,22 @@ void TForm4::Button1Click(TObject*)
     // The listed name, not the typed one: typed in other letter case it names a file that does
     // not exist, which opening would create empty in the user's folder. No store is open here:
     // the build only reads the scenario, so the release after a failed build writes nothing and
-    // cannot fail, and a file that is no store (or was edited meanwhile) stays as it is.
-    Project = std::make_unique<TTeXtruct>(scenario);
+    // cannot fail, and a file that is no store (or was edited meanwhile) stays as it is. A file
+    // gone since it was listed fails as one that cannot be read: nothing is made in its place.
+    Project = std::make_unique<TTeXtruct>(scenario, MissingFile::Refuse);
+    ProjectChanged();
+    const ProjectNote opened = NoteProject();
     if (RunBuildScenario()) {
         // The end releases the unchanged store without writing it.
         Close();
         return;
     }
+    // Another command may have closed or replaced the store while the build let events run;
+    // a store it opened is its own.
+    if (!StillOpen(opened))
+        return;
     FreeStore(Project);
+    ProjectChanged();
 }
 
 void TForm4::Button2Click(TObject*)

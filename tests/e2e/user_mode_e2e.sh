@@ -8,10 +8,11 @@
 #         failing     a source missing: the program stays, with the build's message open
 #         twin-lower  started on ep01.tlx beside EP01.tlx (each its own output): Tab Space builds
 #         twin-upper  the one named, ep01.tlx or EP01.tlx, and only that one
+#         upper-ext   started on EP02.TLX beside the older ep01_bd.tlx: Tab Space builds EP02.TLX
 # Exit 0 passed, 1 failed, 77 skipped (no X server can be started here). With E2E_KEEP=DIR the
 # output folder is copied there, for a look at what the program wrote.
 set -u
-[ $# -eq 4 ] || { sed -n '2,12p' "$0" >&2; exit 2; }
+[ $# -eq 4 ] || { sed -n '2,13p' "$0" >&2; exit 2; }
 PROGRAM=$(realpath "$1") EXAMPLES=$(realpath "$2") EXPECTED=$(realpath "$3") CASE=$4
 
 . "$(dirname "$0")/xserver.sh"
@@ -24,19 +25,23 @@ cp -r "$EXAMPLES" "$WORK/rip"
 [ "$CASE" = failing ] && rm "$WORK/rip/ep01_tv.srt"
 # What the build must write: the scenario's folder and the output file in it; of two scenarios
 # alike but for letter case, the one that must stay unbuilt.
-OUT=ep01_bd NAME=ep01_bd OTHER=''
+OUT=ep01_bd NAME=ep01_bd OTHER='' EXT=tlx
 case "$CASE" in twin-*)
   mv "$WORK/rip/ep01_bd.tlx" "$WORK/rip/ep01.tlx"
   LC_ALL=C sed 's/ep01_bd\.srt/EP01_bd.srt/g' "$WORK/rip/ep01.tlx" >"$WORK/rip/EP01.tlx"
   touch -d @1600000000 "$WORK/rip/ep01.tlx" # listed first, so a look-up that ignores case finds it
   if [ "$CASE" = twin-upper ]; then OUT=EP01 NAME=EP01_bd OTHER=ep01; else OUT=ep01 OTHER=EP01; fi ;;
+upper-ext)
+  cp "$WORK/rip/ep01_bd.tlx" "$WORK/rip/EP02.TLX"
+  touch -d @1600000000 "$WORK/rip/ep01_bd.tlx" # the oldest, chosen where the argument's is not listed
+  OUT=EP02 EXT=TLX OTHER=ep01_bd ;;
 esac
 if [ "$CASE" = relative ]; then
   cd "$WORK/rip" || fail "cd"
   SCENARIO=ep01_bd.tlx
 else
   cd "$WORK" || fail "cd"
-  SCENARIO="$WORK/rip/$OUT.tlx"
+  SCENARIO="$WORK/rip/$OUT.$EXT"
 fi
 setsid "$WORK/tamberline" "$SCENARIO" >"$WORK/program.log" 2>&1 &
 APP_PID=$!
@@ -47,7 +52,7 @@ wait_focus 'БЕТА' || fail "the user window did not get the keyboard; program
 
 keys() { xdotool key --delay 150 "$@"; }
 case "$CASE" in
-  build|relative|twin-*) keys Tab space ;;
+  build|relative|twin-*|upper-ext) keys Tab space ;;
   plain-srt) keys Tab Tab Tab Tab space shift+Tab shift+Tab shift+Tab space ;;
   failing) keys Tab space ;;
   *) fail "unknown case $CASE" ;;
@@ -69,7 +74,8 @@ wait "$APP_PID"; status=$?; APP_PID=''
 [ -n "${E2E_KEEP:-}" ] && cp -r "$WORK/rip/$OUT" "$E2E_KEEP/"
 expected=$NAME.ssa
 [ "$CASE" = plain-srt ] && expected=$NAME.srt
-[ -n "$OTHER" ] && [ -e "$WORK/rip/$OTHER" ] && fail "the scenario $OTHER.tlx was built, not $OUT.tlx"
+[ -n "$OTHER" ] && [ -e "$WORK/rip/$OTHER" ] && fail "the scenario $OTHER.tlx was built, not $OUT.$EXT"
+[ "$CASE" = upper-ext ] && [ -e "$WORK/rip/EP02.tlx" ] && fail "an empty EP02.tlx was made beside EP02.TLX"
 listed=$(ls "$WORK/rip/$OUT" 2>/dev/null | tr '\n' ' ')
 [ "$listed" = "$expected " ] || fail "output folder holds '$listed', not '$expected'"
 # The SRT output is compared whole, times included; of the SSA output everything but the event

@@ -118,7 +118,7 @@ TEST(FileListOrder, SortByNameOnlyForgetsTheTimeOrder)
     EXPECT_EQ(list.GetTime(0), 100);   // records stay with their items
 }
 
-TEST(FolderScanMask, MatchesBytesWithCaseSignificant)
+TEST(FolderScanMask, MatchesBytesWithCaseSignificantButAPlainExtensionIgnoringAsciiCase)
 {
     struct Case {
         const char* pattern;
@@ -127,7 +127,13 @@ TEST(FolderScanMask, MatchesBytesWithCaseSignificant)
     };
     const Case cases[] = {
         {"*.tlx", "x.tlx", true},
-        {"*.tlx", "X.TLX", false},
+        {"*.tlx", "X.TLX", true},
+        {"*.tlx", "x.Tlx", true},
+        {"*.tlx", "x.TLX.bak", false},
+        {"X*.tlx", "x1.TLX", false},       // only the extension folds
+        {"*.t?x", "x.TLX", false},         // an extension with a wildcard does not
+        {"*.srt", "\xD1.SRT", true},
+        {"*.\xF1rt", "x.\xD1rt", false},   // and only ASCII letters fold
         {"*.tlx", ".tlx", true},           // "*" matches nothing too
         {"*.tlx", "x.tlx.bak", false},
         {"a?.tlx", "ab.tlx", true},
@@ -148,13 +154,21 @@ TEST(FolderScanMask, MatchesBytesWithCaseSignificant)
         EXPECT_EQ(MatchesMask(c.name, c.pattern), c.match) << c.pattern << " on " << c.name;
 }
 
-TEST(FileListScan, UpperCaseExtensionIsNotListedByLowerCaseMask)
+TEST(FileListScan, ExtensionsInOtherLetterCaseAreListedInTheirTimeOrder)
 {
     TempDir d;
-    MakeFile(d, "X.TLX", 10);
+    MakeFile(d, "X.TLX", 30);
     MakeFile(d, "y.tlx", 10);
+    MakeFile(d, "z.Tlx", 20);
+    MakeFile(d, "w.tlx.bak", 5);
     const TFileList list = TFileList::Create(d.Dir() + "*.tlx");
-    EXPECT_EQ(Names(list, d.Dir()), std::vector<std::string>{"y.tlx"});
+    EXPECT_EQ(Names(list, d.Dir()), (std::vector<std::string>{"y.tlx", "z.Tlx", "X.TLX"}));
+
+    MakeFile(d, "a.SRT", 40);
+    MakeFile(d, "b.Ass", 40);
+    MakeFile(d, "c.sSa", 40);
+    const TFileList scripts = TFileList::CreateMulti({d.Dir() + "*.srt", d.Dir() + "*.ssa", d.Dir() + "*.ass"});
+    EXPECT_EQ(Names(scripts, d.Dir()), (std::vector<std::string>{"a.SRT", "b.Ass", "c.sSa"}));
 }
 
 TEST(FileListScan, SubFoldersHiddenAndSpecialEntriesComeWithTheirBits)

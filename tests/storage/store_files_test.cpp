@@ -360,6 +360,20 @@ TEST(StoreFailure, DirectoryAsFileNameCannotBeOpened)
     EXPECT_TRUE(std::filesystem::is_empty(path));
 }
 
+TEST(StoreFailure, AMissingFileRefusedIsNamedAsOneThatCannotBeOpenedAndNotMade)
+{
+    TempDir dir;
+    const std::string path = dir / "gone.tlx";
+    EXPECT_EQ(MessageOf<EFOpenError>([&] { TTeXtruct store(path, MissingFile::Refuse); }),
+              "Unable to open file \"" + path + "\"");
+    EXPECT_EQ(ListFolder(dir.Path()), Items{});
+    // A file that is there opens as ever.
+    WriteFile(path, "[Rip]\nScript List=a.srt\n");
+    TTeXtruct store(path, MissingFile::Refuse);
+    EXPECT_EQ(store.ReadStr("Rip/Script List"), "a.srt");
+    EXPECT_FALSE(store.Changed());
+}
+
 TEST(StoreFailure, MissingFileThatCannotBeCreated)
 {
     TempDir dir;

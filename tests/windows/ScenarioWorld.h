@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,16 @@ namespace tl::test {
 
 // "из" of a segment line: the cp1251 bytes of the fixed layout.
 inline const std::string kFrom = ",  \xE8\xE7: ";
+
+// A source script, phrases (start, duration): (1000, 2000) (5000, 1000) (6000, 500) (20000, 1000).
+inline const char* const kSource = "1\n00:00:01,000 --> 00:00:03,000\nOne\n\n"
+                                   "2\n00:00:05,000 --> 00:00:06,000\nTwo\n\n"
+                                   "3\n00:00:06,000 --> 00:00:06,500\nThree\n\n"
+                                   "4\n00:00:20,000 --> 00:00:21,000\nFour\n";
+// A reference script, phrases: (2000, 3000) (5000, 4000) (12000, 12000).
+inline const char* const kReference = "1\n00:00:02,000 --> 00:00:05,000\nUno\n\n"
+                                      "2\n00:00:05,000 --> 00:00:09,000\nDos\n\n"
+                                      "3\n00:00:12,000 --> 00:00:24,000\nTres\n";
 
 class ScenarioWorld : public ::testing::Test {
 protected:
@@ -108,6 +119,16 @@ protected:
             Form2->BitBtn1->Click();
         });
         closer->start();
+    }
+    // Runs the step with every message window closed at once; gives what the messages showed.
+    Message MessagesOf(const std::function<void()>& step)
+    {
+        Message seen;
+        CloseMessagesInto(seen);
+        step();
+        Pump();
+        closer.reset();
+        return seen;
     }
 
     ScratchWorld world;

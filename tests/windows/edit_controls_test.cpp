@@ -1,7 +1,10 @@
 // Edit, memo, check box and combo box: which changes run their handlers, and bytes that come
 // back unchanged until the user edits them.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include "windows/controls/ComboBox.h"
 #include "windows/controls/Edits.h"
 #include "windows/controls/Keys.h"
+#include "windows/controls/Lists.h"
 
 namespace tl {
 namespace {
@@ -139,6 +143,77 @@ TEST(Memo, LinesTheUserLeftKeepTheirBytesWhereverTheyMove)
     }
 }
 
+// Types one character as a keyboard layout would send it (QTest's key clicks know ASCII only).
+void TypeChar(QWidget* widget, QChar ch)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+TEST(Memo, LinesWithANoBreakSpaceOrALineSeparatorKeepTheirBytesWhileTheUserLeavesThem)
+{
+    App();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        // The line once the user adds "x" to its end: as the memo shows it.
+        std::vector<std::string> edited;
+    };
+    const Case cases[] = {
+        {"cp1251 no-break space", "\xA0", {"Title: ep\xC2\xA0" "01x"}},
+        {"UTF-8 no-break space", "\xC2\xA0", {"Title: ep\xC2\xA0" "01x"}},
+        {"UTF-8 line separator", "\xE2\x80\xA8", {"Title: ep", "01x"}},
+        {"UTF-8 paragraph separator", "\xE2\x80\xA9", {"Title: ep", "01x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string title = "Title: ep" + c.bytes + "01";
+        TMemo memo;
+        memo.SetLines({"[Script Info]", title, "ScriptType: v4.00+"});
+        memo.show();
+        memo.setFocus();
+        // A line below it changed.
+        memo.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&memo, "!");
+        EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"[Script Info]", title, "ScriptType: v4.00+!"}));
+        // A line added above it, so that it moves down.
+        memo.moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&memo, "; new");
+        QTest::keyClick(&memo, Qt::Key_Return);
+        EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"; new", "[Script Info]", title, "ScriptType: v4.00+!"}));
+        // Edited itself, it is taken as the memo shows it.
+        QTextCursor end = memo.document()->find("01");
+        end.clearSelection();
+        memo.setTextCursor(end);
+        QTest::keyClicks(&memo, "x");
+        std::vector<std::string> lines{"; new", "[Script Info]"};
+        lines.insert(lines.end(), c.edited.begin(), c.edited.end());
+        lines.push_back("ScriptType: v4.00+!");
+        EXPECT_EQ(memo.Lines(), lines);
+    }
+}
+
+TEST(Memo, ATypedNoBreakSpaceIsKeptAsUtf8AndABreakWithShiftIsALineBreak)
+{
+    App();
+    TMemo memo;
+    memo.SetLines({"Title: ep"});
+    memo.show();
+    memo.setFocus();
+    memo.moveCursor(QTextCursor::End);
+    TypeChar(&memo, QChar(0x00A0));
+    QTest::keyClicks(&memo, "01");
+    EXPECT_EQ(memo.Lines(), std::vector<std::string>{"Title: ep\xC2\xA0" "01"});
+    QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&memo, "Original Script: x");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"Title: ep\xC2\xA0" "01", "Original Script: x"}));
+    // A break typed at the very end adds no empty line, as in a text given to the memo.
+    QTest::keyClick(&memo, Qt::Key_Return);
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"Title: ep\xC2\xA0" "01", "Original Script: x"}));
+}
+
 TEST(CheckBox, RunsTheChangeHandlerOnEveryChangeOfState)
 {
     App();
@@ -185,6 +260,7 @@ TEST(ComboBox, CodeRunsNoHandlerAndTheIndexFollowsTheTextIgnoringAsciiCase)
     EXPECT_EQ(combo.Text(), "");
 }
 
+// The list boxes find a text among their items by the same look-up.
 TEST(ComboBox, AnItemSpeltAsTheTextIsChosenBeforeOneEqualToItIgnoringCase)
 {
     App();
@@ -215,6 +291,12 @@ TEST(ComboBox, AnItemSpeltAsTheTextIsChosenBeforeOneEqualToItIgnoringCase)
         EXPECT_EQ(combo.ItemIndex(), c.index);
         EXPECT_EQ(combo.IndexOf(c.text), c.index);
         EXPECT_EQ(combo.Text(), c.text);
+        TListBox list;
+        TCheckListBox checkList;
+        list.SetItems(c.items);
+        checkList.SetItems(c.items);
+        EXPECT_EQ(list.IndexOf(c.text), c.index);
+        EXPECT_EQ(checkList.IndexOf(c.text), c.index);
     }
 }
 

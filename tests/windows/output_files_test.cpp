@@ -206,5 +206,28 @@ TEST_F(OutputFiles, ALineAddedAboveACp1251HeaderLineLeavesThatLinesBytes)
     EXPECT_EQ(OnDisk(header).ReadStr(keys::SsaHeader), stored);
 }
 
+TEST_F(OutputFiles, HeaderLinesWithANoBreakSpaceOrALineSeparatorKeepTheirBytesWhenAnotherLineIsEdited)
+{
+    // cp1251 and UTF-8 no-break spaces, and the UTF-8 line and paragraph separators.
+    int scenarios = 0;
+    for (const std::string bytes : {"\xA0", "\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const std::string title = "Title: ep" + bytes + "01";
+        // A scenario of its own: opening the next one writes the open one first.
+        const std::string header = Put("header" + std::to_string(++scenarios) + ".tlx",
+                                       "[Rip]\nSSA Header=[Script Info]{{/n}}" + title + "\n");
+        OpenScenario(header);
+        form->Notebook1->SetPageIndex(2);
+        form->MemoSSAHeader->setFocus();
+        form->MemoSSAHeader->moveCursor(QTextCursor::End);
+        QTest::keyClick(form->MemoSSAHeader, Qt::Key_Return);
+        QTest::keyClicks(form->MemoSSAHeader, "ScriptType: v4.00+");
+        const std::string stored = "[Script Info]{{/n}}" + title + "{{/n}}ScriptType: v4.00+";
+        EXPECT_EQ(Project->ReadStr(keys::SsaHeader), stored);
+        form->FlushSegs();
+        EXPECT_EQ(OnDisk(header).ReadStr(keys::SsaHeader), stored);
+    }
+}
+
 } // namespace
 } // namespace tl

@@ -64,12 +64,105 @@ TEST_F(ScenarioOpening, SourceFilesAreListedNewestFirstAndEqualTimesInDescending
     const std::string path = Put("ep.tlx", "[Root]\nSelectedSourcesList=gone.srt/Z.SRT\n");
     OpenScenario(path);
 
+    // Extensions in other letter case are subtitle files too.
     EXPECT_EQ(form->CheckListBox1->Items(),
-              (std::vector<std::string>{"b.ass", "c.ssa", "z.srt", "a.srt"}));
+              (std::vector<std::string>{"X.SRT", "b.ass", "c.ssa", "z.srt", "a.srt"}));
     // Ticked by the ASCII-case look-up, and the gone name dropped when the chooser is stored.
-    EXPECT_TRUE(form->CheckListBox1->Checked(2));
+    EXPECT_TRUE(form->CheckListBox1->Checked(3));
     EXPECT_EQ(form->ComboBox1->Items(), std::vector<std::string>{"z.srt"});
     EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), "z.srt");
+}
+
+// The source file list under an author's keys.
+class SourceTicks : public test::AuthorWorld {
+protected:
+    // The names ticked in the file list, in its order.
+    std::vector<std::string> Ticked() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < form->CheckListBox1->Count(); ++i)
+            if (form->CheckListBox1->Checked(i))
+                names.push_back(form->CheckListBox1->Item(i));
+        return names;
+    }
+    // Two files alike but for letter case; with `upperNewer` "EP01.srt" is listed first.
+    void Twins(bool upperNewer)
+    {
+        SetMTime(Put("ep01.srt", ""), upperNewer ? 1000 : 2000);
+        SetMTime(Put("EP01.srt", ""), upperNewer ? 2000 : 1000);
+    }
+};
+
+TEST_F(SourceTicks, OfTwoFilesAlikeButForCaseEachIsTickedAndStoredAsItself)
+{
+    ShowWindow();
+    for (const bool upperNewer : {true, false}) {
+        SCOPED_TRACE(upperNewer);
+        Twins(upperNewer);
+        // A scenario of its own: opening the next one writes the open one first.
+        const std::string path = Put(upperNewer ? "upper.tlx" : "lower.tlx", "[Root]\n");
+        OpenScenario(path);
+        TCheckListBox* files = form->CheckListBox1;
+        ASSERT_EQ(files->Count(), 2);
+        Tick(files, "EP01.srt");
+        EXPECT_EQ(Ticked(), std::vector<std::string>{"EP01.srt"});
+        EXPECT_EQ(form->ComboBox1->Items(), std::vector<std::string>{"EP01.srt"});
+        EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), "EP01.srt");
+        Tick(files, "ep01.srt");
+        EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), "EP01.srt/ep01.srt");
+        // The space bar again unticks the one it is on, and only its entry goes.
+        files->setCurrentRow(files->IndexOf("EP01.srt"));
+        QTest::keyClick(files, Qt::Key_Space);
+        EXPECT_EQ(Ticked(), std::vector<std::string>{"ep01.srt"});
+        EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), "ep01.srt");
+    }
+}
+
+TEST_F(SourceTicks, OpeningKeepsTheTicksOfTwoFilesAlikeButForCaseAsStored)
+{
+    // Each case opens a scenario of its own: opening the next one writes the open one first.
+    int scenarios = 0;
+    for (const bool upperNewer : {true, false}) {
+        const std::string both = upperNewer ? "EP01.srt/ep01.srt" : "ep01.srt/EP01.srt";
+        struct Case {
+            std::string stored;
+            std::string ticked; // in the file list's order
+        };
+        const Case cases[] = {
+            {"EP01.srt", "EP01.srt"},
+            {"ep01.srt", "ep01.srt"},
+            {"ep01.srt/EP01.srt", both},
+            {"EP01.srt/ep01.srt", both},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.stored + (upperNewer ? ", EP01.srt newer" : ", ep01.srt newer"));
+            Twins(upperNewer);
+            const std::string path = Put("ep" + std::to_string(++scenarios) + ".tlx",
+                                         "[Root]\nSelectedSourcesList=" + c.stored + "\n");
+            OpenScenario(path);
+            std::string ticked;
+            for (const std::string& name : Ticked())
+                ticked += (ticked.empty() ? "" : "/") + name;
+            EXPECT_EQ(ticked, c.ticked);
+            EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), c.ticked);
+        }
+    }
+}
+
+TEST_F(SourceTicks, ScriptsWithExtensionsInOtherLetterCaseAreListedAndKeepTheirTicks)
+{
+    SetMTime(Put("ep01_tv.SRT", "1\n00:00:01,000 --> 00:00:02,000\nHi\n\n"), 1000);
+    SetMTime(Put("signs.Ass", ""), 2000);
+    SetMTime(Put("op.SSA", ""), 3000);
+    SetMTime(Put("notes.TXT", ""), 4000);
+    const std::string path = Put("ep.tlx", "[Root]\nSelectedSourcesList=ep01_tv.SRT\nCurrentDestFile=out.srt\n"
+                                           "[Rip]\nScript List=out.srt\n[out.srt]\nActiveSource=ep01_tv.SRT\n");
+    OpenScenario(path);
+    EXPECT_EQ(form->CheckListBox1->Items(), (std::vector<std::string>{"op.SSA", "signs.Ass", "ep01_tv.SRT"}));
+    EXPECT_EQ(Ticked(), std::vector<std::string>{"ep01_tv.SRT"});
+    EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), "ep01_tv.SRT");
+    EXPECT_EQ(form->ComboBox1->Text(), "ep01_tv.SRT");
+    EXPECT_EQ(form->CheckListBox2->Count(), 1);
 }
 
 TEST_F(ScenarioOpening, TheStoredPageIsShownOnlyWithASelectedOutputFile)

@@ -34,15 +34,8 @@ std::string Seg(const std::string& values, const std::string& source)
 const std::string kSegA = Seg("00:00:30,000..00:00:40,000, +00:00:01,000, x1.00000", "src.srt");
 const std::string kSegB = Seg("00:00:50,000..00:01:00,000, -00:00:02,000, x1.00000", "src.srt");
 
-// Source phrases (start, duration): (1000, 2000) (5000, 1000) (6000, 500) (20000, 1000).
-const char* const kSource = "1\n00:00:01,000 --> 00:00:03,000\nOne\n\n"
-                            "2\n00:00:05,000 --> 00:00:06,000\nTwo\n\n"
-                            "3\n00:00:06,000 --> 00:00:06,500\nThree\n\n"
-                            "4\n00:00:20,000 --> 00:00:21,000\nFour\n";
-// Reference phrases: (2000, 3000) (5000, 4000) (12000, 12000).
-const char* const kReference = "1\n00:00:02,000 --> 00:00:05,000\nUno\n\n"
-                               "2\n00:00:05,000 --> 00:00:09,000\nDos\n\n"
-                               "3\n00:00:12,000 --> 00:00:24,000\nTres\n";
+using test::kReference;
+using test::kSource;
 
 struct Shown {
     std::string caption, text;
@@ -299,11 +292,7 @@ TEST_F(SegmentCommands, EverySegmentCommandRefusesASourceNameTheFileCannotHold)
         ASSERT_EQ(form->CheckListBox2->Count(), 4);
         for (const auto& command : commands) {
             SCOPED_TRACE(command.what);
-            Message seen;
-            CloseMessagesInto(seen);
-            command.run();
-            test::Pump();
-            closer.reset();
+            const Message seen = MessagesOf(command.run);
             EXPECT_EQ(seen.count, 1);
             EXPECT_EQ(seen.caption, "Ась?..");
             EXPECT_EQ(seen.lines, std::vector<std::string>{"Исходник - это файл из папки сценария: укажи "

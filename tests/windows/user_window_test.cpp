@@ -1,6 +1,7 @@
 // The user window: its form, the scenario list, the folder dialog, "Собрать" and the switch to
 // developer mode. The ways of ending that leave the process are in program_test.cpp.
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "StartUpWorld.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
 #include "windows/MessageWindow.h"
 #include "windows/controls/Dialogs.h"
 #include "windows/controls/Guard.h"
@@ -121,17 +123,33 @@ TEST_F(UserWindow, WithoutAFolderTheListStaysEmptyAndSobratAsksWhatToBuild)
     EXPECT_TRUE(Form4->isVisible());
 }
 
-TEST_F(UserWindow, AFolderWithoutLowerCaseScenariosEmptiesTheList)
+TEST_F(UserWindow, AScenarioWithAnExtensionInOtherLetterCaseIsListedChosenAndBuilt)
 {
-    const std::string dir = world / "upper/";
-    std::filesystem::create_directory(dir);
-    test::WriteFile(dir + "EP01.TLX", "[Rip]\n");
-    world.Start(dir + "EP01.TLX");
-    ASSERT_NE(Form4, nullptr);
-    EXPECT_EQ(Form4->ComboBox1->Count(), 0);
-    EXPECT_EQ(Form4->ComboBox1->Text(), "");
-    EXPECT_EQ(BuildAndReadMessage().first, "Ась?..");
-    EXPECT_EQ(test::ListFolder(dir), std::vector<std::string>{"EP01.TLX"});
+    const std::string rip = world.CopyExamples();
+    test::SetMTime(rip + "ep01_bd.tlx", kLongAgo);
+    // Its source is missing, so its build fails naming that source, and the window stays.
+    const std::string scenario = ReplaceAll(test::ReadFile(rip + "ep01_bd.tlx"), "ep01_tv.srt", "ep02_tv.srt");
+    test::WriteFile(rip + "EP02.TLX", scenario);
+    for (const char* argument : {"EP02.TLX", "ep02.tlx"}) {
+        SCOPED_TRACE(argument);
+        world.Start(rip + argument);
+        ASSERT_NE(Form4, nullptr);
+        ASSERT_EQ(Form4->ComboBox1->Items(), (std::vector<std::string>{"ep01_bd", "EP02"}));
+        EXPECT_EQ(Form4->ComboBox1->Text(), "EP02");
+        EXPECT_EQ(ProjectFileName, rip + "EP02.TLX");
+        const auto [caption, lines] = BuildAndReadMessage();
+        EXPECT_EQ(caption, "СБОРКА ПРЕРВАНА!");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find("ep02_tv.srt"), std::string::npos) << lines[0];
+        // Nothing was made for another name: no empty "EP02.tlx", no output of ep01_bd.
+        EXPECT_FALSE(std::filesystem::exists(rip + "EP02.tlx"));
+        EXPECT_FALSE(std::filesystem::exists(rip + "ep01_bd"));
+        EXPECT_EQ(test::ReadFile(rip + "EP02.TLX"), scenario);
+        // The other scenario keeps its own extension.
+        Form4->ComboBox1->activated(0);
+        EXPECT_EQ(ProjectFileName, rip + "ep01_bd.tlx");
+        DestroyTopLevelWindows();
+    }
 }
 
 TEST_F(UserWindow, TheArgumentsScenarioIsChosenElseTheOldest)
@@ -309,6 +327,48 @@ TEST_F(UserWindow, AFailedBuildLeavesAFileThatIsNoStoreAsItWas)
         EXPECT_EQ(test::ReadFile(scenario), bytes);
         EXPECT_EQ(std::filesystem::last_write_time(scenario), time);
         EXPECT_FALSE(std::filesystem::exists(rip + "ep01_bd"));
+        DestroyTopLevelWindows();
+    }
+}
+
+TEST_F(UserWindow, AScenarioGoneSinceItWasListedIsNamedAndNothingIsMadeInItsPlace)
+{
+    for (const bool renamed : {true, false}) {
+        SCOPED_TRACE(renamed ? "renamed" : "deleted");
+        const std::string rip = world.CopyExamples(renamed ? "renamed" : "deleted");
+        const std::string scenario = rip + "ep01_bd.tlx";
+        world.Start(scenario);
+        ASSERT_NE(Form4, nullptr);
+        ASSERT_EQ(Form4->ComboBox1->Text(), "ep01_bd");
+        if (renamed)
+            std::filesystem::rename(scenario, rip + "ep01_bd_old.tlx");
+        else
+            std::filesystem::remove(scenario);
+        const std::vector<std::string> left = test::ListFolder(rip);
+        // No message may come; one that does is closed and counted.
+        int messages = 0;
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&messages] {
+            if (Form2 == nullptr)
+                return;
+            ++messages;
+            Form2->BitBtn1->Click();
+        });
+        closer.start();
+        const int boxes = ErrorBox::Count();
+        ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+        QTest::mouseClick(Form4->Button1, Qt::LeftButton);
+        test::Pump();
+
+        EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+        EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"" + scenario + "\".");
+        EXPECT_EQ(messages, 0);
+        // Neither the scenario nor its output folder.
+        EXPECT_EQ(test::ListFolder(rip), left);
+        EXPECT_EQ(Project, nullptr);
+        EXPECT_TRUE(Form4->isVisible());
+        EXPECT_TRUE(Form4->isEnabled());
         DestroyTopLevelWindows();
     }
 }

@@ -111,16 +111,7 @@ void TComboBox::Delete(int index)
 
 int TComboBox::IndexOf(std::string_view text) const
 {
-    // "ep01" and "EP01" are two files on Linux: the one spelt as the text is the one meant.
-    int sameButCase = -1;
-    for (int i = 0; i < count(); ++i) {
-        const std::string item = Item(i);
-        if (item == text)
-            return i;
-        if (sameButCase == -1 && SameTextAscii(item, text))
-            sameButCase = i;
-    }
-    return sameButCase;
+    return IndexOfName(count(), [this](int i) { return Item(i); }, text);
 }
 
 void TComboBox::Clear()

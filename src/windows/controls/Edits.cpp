@@ -1,7 +1,9 @@
 #include "windows/controls/Edits.h"
 
+#include <QHash>
+#include <QTextBlock>
+
 #include <limits>
-#include <unordered_map>
 
 #include "platform/Strings.h"
 #include "windows/controls/Guard.h"
@@ -90,41 +92,113 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
     });
 }
 
+namespace {
+
+// The characters at which the document starts a new block of a text it is given: none of them
+// is kept in a block's text.
+bool StartsBlock(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == u'\n' ||
+           c == u'\r';
+}
+
+// `text` cut at every character `cut` takes.
+template <class Cut>
+QStringList Pieces(const QString& text, Cut cut)
+{
+    QStringList pieces(1);
+    for (const QChar c : text) {
+        if (cut(c))
+            pieces.append(QString());
+        else
+            pieces.last().append(c);
+    }
+    return pieces;
+}
+
+} // namespace
+
 std::vector<std::string> TMemo::Lines() const
 {
-    const QString current = toPlainText();
-    if (current == shown_)
-        return lines_;
+    // The blocks' own texts, since toPlainText() gives a no-break space back as a space and
+    // U+2028 as a line break. A line holding U+2029 shows as more than one block.
+    QStringList blocks;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        blocks.append(b.text());
+    std::vector<QStringList> shown;
+    shown.reserve(lines_.size());
+    for (const std::string& line : lines_)
+        shown.push_back(Pieces(DisplayText(line), StartsBlock));
+
     // A line the user left as it was keeps its bytes wherever lines above it came or went: it
     // takes the old line shown the same at its own place, else the first such one not yet taken.
-    std::vector<std::string> lines = SplitLines(TypedBytes(current));
-    std::vector<std::string> oldShown;
-    oldShown.reserve(lines_.size());
-    for (const std::string& line : lines_)
-        oldShown.push_back(TypedBytes(DisplayText(line)));
-    std::vector<bool> kept(lines.size(), false);
+    const size_t n = static_cast<size_t>(blocks.size());
+    std::vector<int> lineAt(n, -1);   // the old line shown from this block on
+    std::vector<bool> covered(n, false);
     std::vector<bool> taken(lines_.size(), false);
-    for (size_t i = 0; i < lines.size() && i < lines_.size(); ++i)
-        if (lines[i] == oldShown[i]) {
-            lines[i] = lines_[i];
-            kept[i] = taken[i] = true;
-        }
+    const auto fits = [&](size_t at, size_t line) {
+        const QStringList& parts = shown[line];
+        if (at + static_cast<size_t>(parts.size()) > n)
+            return false;
+        for (qsizetype k = 0; k < parts.size(); ++k)
+            if (covered[at + static_cast<size_t>(k)] || blocks[static_cast<qsizetype>(at) + k] != parts[k])
+                return false;
+        return true;
+    };
+    const auto take = [&](size_t at, size_t line) {
+        lineAt[at] = static_cast<int>(line);
+        for (qsizetype k = 0; k < shown[line].size(); ++k)
+            covered[at + static_cast<size_t>(k)] = true;
+        taken[line] = true;
+    };
+    size_t own = 0;
+    for (size_t j = 0; j < lines_.size(); ++j) {
+        if (fits(own, j))
+            take(own, j);
+        own += static_cast<size_t>(shown[j].size());
+    }
     struct Untaken {
         std::vector<size_t> lines;
         size_t next = 0;
     };
-    std::unordered_map<std::string_view, Untaken> byShown;
+    QHash<QString, Untaken> byFirstBlock;
     for (size_t j = 0; j < lines_.size(); ++j)
         if (!taken[j])
-            byShown[oldShown[j]].lines.push_back(j);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (kept[i])
+            byFirstBlock[shown[j].first()].lines.push_back(j);
+    for (size_t i = 0; i < n; ++i) {
+        if (covered[i])
             continue;
-        const auto found = byShown.find(lines[i]);
-        if (found == byShown.end() || found->second.next == found->second.lines.size())
+        const auto found = byFirstBlock.find(blocks[static_cast<qsizetype>(i)]);
+        if (found == byFirstBlock.end())
             continue;
-        lines[i] = lines_[found->second.lines[found->second.next++]];
+        Untaken& u = found.value();
+        while (u.next < u.lines.size() && taken[u.lines[u.next]])
+            ++u.next;
+        for (size_t c = u.next; c < u.lines.size(); ++c)
+            if (!taken[u.lines[c]] && fits(i, u.lines[c])) {
+                take(i, u.lines[c]);
+                break;
+            }
     }
+
+    // Edited text is taken as shown, a line break wherever the memo shows one (U+2028 too), and
+    // typed characters (a no-break space among them) as UTF-8; a break at the very end adds no
+    // empty line.
+    std::vector<std::string> lines;
+    bool endsTyped = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (lineAt[i] >= 0) {
+            lines.push_back(lines_[static_cast<size_t>(lineAt[i])]);
+            endsTyped = false;
+        } else if (!covered[i]) {
+            for (const QString& piece : Pieces(blocks[static_cast<qsizetype>(i)],
+                                               [](QChar c) { return c == QChar::LineSeparator; }))
+                lines.push_back(TypedBytes(piece));
+            endsTyped = true;
+        }
+    }
+    if (endsTyped && lines.back().empty())
+        lines.pop_back();
     return lines;
 }
 
@@ -138,7 +212,6 @@ void TMemo::SetLines(const std::vector<std::string>& lines)
     }
     ProgramChange change(programDepth_);
     lines_ = lines;
-    shown_ = shown;
     setPlainText(shown);
 }
 

@@ -48,7 +48,6 @@ public:
 
 private:
     std::vector<std::string> lines_;
-    QString shown_;
     int programDepth_ = 0;
 };
 

@@ -119,10 +119,7 @@ void TCustomListBox::Clear()
 
 int TCustomListBox::IndexOf(std::string_view text) const
 {
-    for (int i = 0; i < count(); ++i)
-        if (SameTextAscii(BytesOf(item(i)), text))
-            return i;
-    return -1;
+    return IndexOfName(count(), [this](int i) { return BytesOf(item(i)); }, text);
 }
 
 bool TCustomListBox::Selected(int index) const

@@ -29,7 +29,8 @@ public:
     void Delete(int index);
     void Put(int index, std::string_view text);
     void Clear();
-    // First item equal to `text` ignoring the case of ASCII letters, or -1.
+    // The item spelt as `text` byte for byte, else the first equal to it ignoring ASCII case,
+    // else -1 (as the combo box looks its text up).
     int IndexOf(std::string_view text) const;
 
     // The highlighted rows; setting them from code runs no handler.
