@@ -13,8 +13,9 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "run.sh: no X server here (DISPLAY is not set); scripts/setup.sh builds without starting the program" >&2
   exit 1
 fi
-# The program and the libraries it links, not the tests and benchmarks.
-BUILD_TARGETS=tamberline scripts/setup.sh
+# The program and the libraries it links, not the tests and benchmarks, and only the packages
+# they need; the build folder is configured without the tests, which test.sh turns on again.
+SETUP_FOR=program BUILD_TARGETS=tamberline scripts/setup.sh -DTAMBERLINE_TESTS=OFF -DTAMBERLINE_BENCH=OFF
 build=$(realpath "${BUILD_DIR:-build}")
 rm -rf "$build/run"
 mkdir -p "$build/run"

@@ -2,11 +2,18 @@
 # Installs what the project needs on a fresh Debian 12 machine (when missing), then configures
 # and builds into build/ (or $BUILD_DIR): every target, or only those $BUILD_TARGETS names
 # (blank-separated) and what they need. Extra arguments go to the CMake configure step.
+# With SETUP_FOR=program it installs only what building and running the program needs; else
+# also what the tests, fuzzers and benchmarks need, and the comma locale of the number tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake make libgtest-dev qt6-base-dev libgl-dev libpugixml-dev libbenchmark-dev
-          clang libclang-rt-14-dev fonts-dejavu-core xvfb xdotool x11-apps imagemagick locales)
+# The compiler and build tools, Qt (whose CMake files want OpenGL's), the XML library, a font.
+packages=(g++ cmake make qt6-base-dev libgl-dev libpugixml-dev fonts-dejavu-core)
+if [ "${SETUP_FOR:-}" != program ]; then
+  # GoogleTest, Google Benchmark, clang with its fuzzer run-time, the end-to-end tests' X server
+  # and keys, the screenshots, the locales.
+  packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool x11-apps imagemagick locales)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,7 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # A comma-decimal locale, so the tests can prove no number text depends on the process locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [ "${SETUP_FOR:-}" != program ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
   $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "setup: could not make the de_DE.UTF-8 locale" >&2
 fi

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The real program under a private Xvfb, in user mode, building a large output (one segment
-# over a generated source of some 30 MB), is sent SIGTERM while the output's temporary file
-# stands in the output folder: it ends by SIGTERM, leaves no temporary file anywhere, and the
-# output is absent or whole.
-#   signal_during_build_e2e.sh PROGRAM
+# over a generated source of some 10 MB), is sent SIGTERM while the output's temporary file
+# stands in the output folder: it ends by SIGTERM, leaves no temporary file anywhere, and no
+# output. The signal is sent from inside the program by the library SHIM (signal_in_write.cpp),
+# loaded into it, right after the first bytes go into that temporary file, so no timing decides
+# where the write stands.
+#   signal_during_build_e2e.sh PROGRAM SHIM
 # Exit 0 passed, 1 failed, 77 skipped (no X server can be started here).
 set -u
-[ $# -eq 1 ] || { sed -n '2,7p' "$0" >&2; exit 2; }
-PROGRAM=$(realpath "$1")
+[ $# -eq 2 ] || { sed -n '2,9p' "$0" >&2; exit 2; }
+PROGRAM=$(realpath "$1") SHIM=$(realpath "$2")
 . "$(dirname "$0")/xserver.sh"
 
-PHRASES=300000
+PHRASES=100000
 mkdir "$WORK/rip"
 awk -v n="$PHRASES" 'BEGIN {
   for (i = 1; i <= n; i++) {
@@ -28,42 +30,23 @@ awk -v n="$PHRASES" 'BEGIN {
 
 cp "$PROGRAM" "$WORK/tamberline"
 cd "$WORK" || fail "cd"
-setsid "$WORK/tamberline" "$WORK/rip/big.tlx" >"$WORK/program.log" 2>&1 &
+# The folder as the program's open files name it, links resolved. A sanitizer build wants its
+# run-time loaded first, and is told that the library loaded before it is wanted there.
+setsid env LD_PRELOAD="$SHIM" SIGNAL_IN_WRITE_FOLDER="$(realpath "$WORK/rip")/big" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+  "$WORK/tamberline" "$WORK/rip/big.tlx" >"$WORK/program.log" 2>&1 &
 APP_PID=$!
-wait_window 'БЕТА' 20 || fail "the user window did not open; program said: $(cat "$WORK/program.log")"
-# The keys go to the focused window: wait until the user window has the keyboard.
-for _ in $(seq 100); do
-  case $(xdotool getwindowfocus getwindowname 2>/dev/null) in *БЕТА*) break ;; esac
-  sleep 0.1
-done
+wait_window 'БЕТА' || fail "the user window did not open; program said: $(cat "$WORK/program.log")"
+wait_focus 'БЕТА' || fail "the user window did not get the keyboard; program said: $(cat "$WORK/program.log")"
 xdotool key --delay 150 Tab space
 
-# Stopped the moment its temporary file is seen, the program is sent SIGTERM while the write
-# is surely in flight (or, should the rename come in between, just after it).
-temporary() { compgen -G "$WORK/rip/big/.tl-tmp-*" >/dev/null; }
-seen=''
-for _ in $(seq 6000); do
-  temporary && { seen=1; break; }
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.01
-done
-[ -n "$seen" ] || fail "no temporary output file was seen during the build; program said: $(cat "$WORK/program.log")"
-kill -STOP "$APP_PID"
-temporary && inFlight=1 || inFlight=0
-kill -TERM "$APP_PID"
-kill -CONT "$APP_PID"
-for _ in $(seq 300); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end after SIGTERM"
+wait_end || fail "the program did not end after the build began; program said: $(cat "$WORK/program.log")"
 wait "$APP_PID"; status=$?; APP_PID=''
+grep -q 'SIGTERM sent while the temporary output file stands' "$WORK/program.log" ||
+  fail "no write into a temporary output file was seen (exit status $status); program said: $(cat "$WORK/program.log")"
 [ "$status" -eq $((128 + 15)) ] || fail "exit status $status, not ended by SIGTERM; program said: $(cat "$WORK/program.log")"
 
 left=$(find "$WORK" -name '.tl-tmp-*')
 [ -z "$left" ] || fail "temporary files left: $left"
-if [ -e "$WORK/rip/big/big.srt" ]; then
-  [ "$inFlight" = 0 ] || fail "an output written although its write was ended"
-  last=$(tail -n 3 "$WORK/rip/big/big.srt" | head -n 1)
-  [ "$last" = "$PHRASES" ] || fail "the output is not whole: its last phrase is '$last', not $PHRASES"
-  echo "passed: ended by SIGTERM just after the output was written, which is whole"
-else
-  echo "passed: ended by SIGTERM during the output's write, leaving no file"
-fi
+[ ! -e "$WORK/rip/big/big.srt" ] || fail "an output written although its write was ended"
+echo "passed: ended by SIGTERM during the output's write, leaving no file"

@@ -47,8 +47,8 @@ setsid "$WORK/tamberline" "$SCENARIO" >"$WORK/program.log" 2>&1 &
 APP_PID=$!
 
 # The user window must have the keyboard by itself: nothing here focuses it for the program.
-wait_window 'БЕТА' 20 || fail "the user window did not open; program said: $(cat "$WORK/program.log")"
-sleep 0.7
+wait_window 'БЕТА' || fail "the user window did not open; program said: $(cat "$WORK/program.log")"
+wait_focus 'БЕТА' || fail "the user window did not get the keyboard; program said: $(cat "$WORK/program.log")"
 
 keys() { xdotool key --delay 150 "$@"; }
 case "$CASE" in
@@ -59,7 +59,7 @@ case "$CASE" in
 esac
 
 if [ "$CASE" = failing ]; then
-  wait_window 'СБОРКА ПРЕРВАНА' 10 || fail "no message window of the failed build"
+  wait_window 'СБОРКА ПРЕРВАНА' || fail "no message window of the failed build"
   sleep 1
   kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a failed build"
   [ -e "$WORK/rip/$OUT/$NAME.ssa" ] && fail "a failed build left an output file"
@@ -67,8 +67,7 @@ if [ "$CASE" = failing ]; then
   exit 0
 fi
 
-for _ in $(seq 150); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end after the build"
+wait_end || fail "the program did not end after the build"
 wait "$APP_PID"; status=$?; APP_PID=''
 [ "$status" -eq 0 ] || fail "exit status $status; program said: $(cat "$WORK/program.log")"
 

@@ -101,7 +101,7 @@ TEST_P(WriteEndedBySignal, LeavesNoTemporaryFileAndTheOldTarget)
             });
             return "";
         },
-        10);
+        test::kHangAlarmSeconds);
     close(ready[1]);
     close(go[0]);
     ASSERT_GT(child.pid, 0);

@@ -188,7 +188,7 @@ TEST(BuildTargetsTest, TwoBuildsStartedTogetherBothGoThrough)
 // A source linked to a regular file that never ends is read up to the limit and refused with
 // the loader's message naming it; where memory runs out first, the message names it too, in
 // words. Each build runs in a child under an address-space limit that the old read without end
-// would have run into, and under an alarm.
+// would have run into, and under a limit of processor time.
 TEST(BuildSourceTest, ASourceWithoutEndIsRefusedWithItsName)
 {
     if (!std::ifstream("/proc/self/pagemap"))
@@ -218,7 +218,8 @@ TEST(BuildSourceTest, ASourceWithoutEndIsRefusedWithItsName)
         const auto result = test::RunWithRoom(
             c.room, [&] { return w.Outcome(); },
             // A gigabyte read, which takes a while under the sanitizers; a read without end
-            // still fails here instead of stalling the suite.
+            // still fails here instead of stalling the suite, on a loaded machine as on an
+            // idle one, since only the child's own processor time counts.
             300);
         ASSERT_TRUE(result) << "no child process";
         EXPECT_EQ(*result, kStopped + ": " + w.Path("ep01.ass") + "\n\rСбой при открытии файла: " + c.reason);

@@ -43,20 +43,26 @@ inline uint64_t AddressSpaceInUse()
 
 // Runs `body` in a child process (RunInChild) that may take at most `room` bytes of address
 // space beyond what it holds as it starts; under AddressSanitizer it runs without a limit.
+// With `cpuSeconds` above 0 the child is ended (SIGXCPU) once it has used that much processor
+// time: a bound for work without end that holds however loaded the machine is.
 inline std::optional<std::string> RunWithRoom(uint64_t room, const std::function<std::string()>& body,
-                                              unsigned alarmSeconds = 0)
+                                              unsigned cpuSeconds = 0)
 {
-    return RunInChild(
-        [&]() -> std::string {
-            if (!kAddressSanitizer) {
-                const rlim_t limit = AddressSpaceInUse() + room;
-                const struct rlimit space = {limit, limit};
-                if (::setrlimit(RLIMIT_AS, &space) != 0)
-                    return "no address-space limit could be set";
-            }
-            return body();
-        },
-        alarmSeconds);
+    return RunInChild([&]() -> std::string {
+        if (!kAddressSanitizer) {
+            const rlim_t limit = AddressSpaceInUse() + room;
+            const struct rlimit space = {limit, limit};
+            if (::setrlimit(RLIMIT_AS, &space) != 0)
+                return "no address-space limit could be set";
+        }
+        if (cpuSeconds > 0) {
+            // Past the soft limit SIGXCPU ends the child; the hard one a little later for sure.
+            const struct rlimit cpu = {cpuSeconds, cpuSeconds + 10};
+            if (::setrlimit(RLIMIT_CPU, &cpu) != 0)
+                return "no processor-time limit could be set";
+        }
+        return body();
+    });
 }
 
 // One stage of opening a store file that memory cannot hold, and the room that fails it.

@@ -16,8 +16,10 @@
 
 namespace tl::test {
 
-// How long a check that must not block may take before its child is ended.
-inline constexpr unsigned kHangAlarmSeconds = 3;
+// How long a check that must not block may take before its child is ended. Such a check takes
+// a moment; the bound is far beyond it, so that a loaded machine or a sanitizer build never
+// reaches it, and a check that blocks still fails instead of stopping the suite.
+inline constexpr unsigned kHangAlarmSeconds = 60;
 
 // A child started by StartChild: its process and the pipe its result comes back through.
 struct Child {
@@ -100,6 +102,8 @@ inline std::optional<std::string> FinishChild(const Child& child)
     const int status = end->status;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
         return "the check did not finish within " + std::to_string(child.alarmSeconds) + " s";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+        return "the check took more processor time than its limit";
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "the check did not finish normally";
     return end->result;

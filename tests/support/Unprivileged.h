@@ -1,14 +1,19 @@
 #pragma once
 // Running a check where permission bits bind, for tests of files that cannot be read or written.
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 
 namespace tl::test {
 
@@ -22,19 +27,45 @@ inline bool HandToUnprivileged(const std::string& path)
     return geteuid() != 0 || chown(path.c_str(), kUnprivilegedId, kUnprivilegedId) == 0;
 }
 
+// Gives the process a home and XDG folders below `home`, a folder of its user's own: what Qt
+// keeps there (its runtime folder, which must be its user's own with mode 0700) is then never
+// root's. False when a folder could not be made.
+inline bool UseOwnHome(const std::string& home)
+{
+    const std::string runtime = home + "/runtime";
+    std::error_code ec;
+    for (const char* folder : {"/.config", "/.cache", "/.local/share", "/.local/state"})
+        std::filesystem::create_directories(home + folder, ec);
+    if (ec || (::mkdir(runtime.c_str(), 0700) != 0 && errno != EEXIST))
+        return false;
+    return ::setenv("HOME", home.c_str(), 1) == 0 && ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1) == 0 &&
+           ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1) == 0 &&
+           ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1) == 0 &&
+           ::setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1) == 0 &&
+           ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1) == 0;
+}
+
 // Runs `body` where permission bits bind: directly for an ordinary user, in a child process that
-// has dropped to the user "nobody" when running as root. The body returns "" when its checks
-// passed, otherwise what failed; GoogleTest assertions inside it are lost in the child, so it
-// must not use them. nullopt when root's rights could not be dropped.
+// has dropped to the user "nobody" when running as root, with a home and XDG folders of its own
+// in a scratch folder. The body returns "" when its checks passed, otherwise what failed;
+// GoogleTest assertions inside it are lost in the child, so it must not use them. nullopt when
+// root's rights could not be dropped. The build tree and the sources may lie where "nobody"
+// cannot enter (a clone in root's home): what the body runs or reads must lie elsewhere.
 inline std::optional<std::string> RunUnprivileged(const std::function<std::string()>& body)
 {
     if (geteuid() != 0)
         return body();
+    TempDir own;
+    const std::string home = own / "home";
+    if (::mkdir(home.c_str(), 0700) != 0 || !HandToUnprivileged(home))
+        return "no home could be made for the check in " + home;
     const char* const notDropped = "\x01";
     const auto result = RunInChild([&]() -> std::string {
         if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0 ||
             geteuid() == 0)
             return notDropped;
+        if (!UseOwnHome(home))
+            return "no home of its own could be made in " + home;
         return body();
     });
     if (!result || *result == notDropped)

@@ -50,10 +50,11 @@ using namespace tl;
 
 namespace {
 
-// A driver that does not end as expected must not hang the test.
+// A driver that does not end as expected must not hang the test. The bound is far beyond the
+// moment a run takes, also on a loaded machine or in a sanitizer build.
 void GiveUpLater()
 {
-    QTimer::singleShot(5000, [] {
+    QTimer::singleShot(60000, [] {
         std::cerr << "driver: the program did not end" << std::endl;
         std::_Exit(3);
     });

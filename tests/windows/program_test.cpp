@@ -30,11 +30,11 @@ struct DriverRun {
 
 // `shell` runs before the driver in the same shell (a limit set with ulimit, for instance).
 DriverRun RunDriver(const std::string& mode, const std::string& dir, const std::string& more = {},
-                    const std::string& shell = {})
+                    const std::string& shell = {}, const std::string& driver = TAMBERLINE_TEST_DRIVER)
 {
     // The shell makes way for the driver, so that a signal that ends it is seen as such.
-    const std::string command = shell + "exec env QT_QPA_PLATFORM=offscreen '" + std::string(TAMBERLINE_TEST_DRIVER) +
-                                "' " + mode + " '" + dir + "' " + more + " 2>&1";
+    const std::string command = shell + "exec env QT_QPA_PLATFORM=offscreen '" + driver + "' " + mode + " '" + dir +
+                                "' " + more + " 2>&1";
     DriverRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -49,12 +49,16 @@ DriverRun RunDriver(const std::string& mode, const std::string& dir, const std::
 }
 
 // RunDriver where permission bits bind (support/Unprivileged.h); nullopt when root's rights
-// could not be dropped.
+// could not be dropped. The driver runs from a copy in a scratch folder, which the user the
+// check drops to can enter wherever the build tree lies.
 std::optional<DriverRun> RunDriverUnprivileged(const std::string& mode, const std::string& dir,
                                                const std::string& more = {})
 {
+    const test::TempDir own;
+    const std::string driver = own / "windows_test_driver";
+    std::filesystem::copy_file(TAMBERLINE_TEST_DRIVER, driver);
     const std::optional<std::string> result = test::RunUnprivileged([&] {
-        const DriverRun run = RunDriver(mode, dir, more);
+        const DriverRun run = RunDriver(mode, dir, more, {}, driver);
         return std::to_string(run.status) + "\n" + run.output;
     });
     if (!result)

@@ -247,11 +247,12 @@ TEST_F(ScenarioOpening, AnOldFormatScenarioIsShownAndTheProgramEndsWhenTheComman
         OpenScenario(path);
         commandReturned = true;
     });
-    // The loop of this test stands for the program's; a watchdog ends it when nothing else does.
+    // The loop of this test stands for the program's; a watchdog ends it when nothing else does
+    // (long after the moment the test takes, also on a loaded machine).
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(5000);
+    watchdog.start(60000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(commandReturned);
 
