@@ -242,6 +242,12 @@ void TMemIniFile::CheckStorable(std::string_view text) const
                         "\" текст с переводом строки или управляющим символом: \"" + std::string(text) + "\".");
 }
 
+uint64_t TMemIniFile::NextOpening()
+{
+    static uint64_t openings = 0;
+    return ++openings;
+}
+
 std::string TMemIniFile::Text() const { return JoinIniLines(IniTextLines(sections_)); }
 
 void TMemIniFile::UpdateFile()

@@ -112,6 +112,9 @@ public:
     // Whether the memory has changed since the file was read or last written, so that a release
     // need not rewrite a file that already holds everything.
     bool Changed() const { return changed_; }
+    // Which store this is: every store made from a file or from bytes gets a number of its own
+    // (a copy keeps its original's), so one made where a freed store stood is told apart from it.
+    uint64_t Opening() const { return opening_; }
 
 protected:
     struct FromTextTag {};
@@ -122,6 +125,9 @@ private:
     std::string fileName_;
     TIniSections sections_;
     bool changed_ = false;
+    uint64_t opening_ = NextOpening();
+
+    static uint64_t NextOpening();
 };
 
 } // namespace tl

@@ -40,9 +40,6 @@ bool ConfigFailureShown = false;
 
 namespace {
 
-// Every open, replacement and close of Project counts one.
-uint64_t projectChanges = 0;
-
 // Standard error keeps its English line; the box speaks as the windows do.
 constexpr const char* kConfigCannotOpen =
     "the configuration file can neither be read nor created; the program cannot start.";
@@ -89,14 +86,9 @@ int StopStartUp(const std::exception& e, const char* why = nullptr, const char* 
 
 } // namespace
 
-ProjectNote NoteProject() { return {Project.get(), projectChanges}; }
+ProjectNote NoteProject() { return {Project ? Project->Opening() : 0}; }
 
-bool StillOpen(const ProjectNote& note)
-{
-    return Project && Project.get() == note.store && projectChanges == note.change;
-}
-
-void ProjectChanged() { ++projectChanges; }
+bool StillOpen(const ProjectNote& note) { return Project && Project->Opening() == note.opening; }
 
 void WriteConfigNow()
 {

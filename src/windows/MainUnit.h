@@ -30,15 +30,13 @@ extern std::unique_ptr<TTeXtruct> Project;
 // The scenario store a command found open. A command that lets other commands run in its middle
 // (a message window's wait) notes it first and, after the wait, goes on only while StillOpen:
 // another command may have closed or replaced the store, and has then refilled or emptied the
-// window itself. A new store may stand where the freed one stood, so the note also counts the
-// changes of Project, each of which its maker reports through ProjectChanged.
+// window itself. A new store may stand where the freed one stood, so the note is the store's own
+// opening number (TMemIniFile::Opening), not its address.
 struct ProjectNote {
-    const TTeXtruct* store = nullptr;
-    uint64_t change = 0;
+    uint64_t opening = 0; // 0: no store was open
 };
 ProjectNote NoteProject();
 bool StillOpen(const ProjectNote& note);
-void ProjectChanged();
 
 // The scripts shown in the developer window; the window owns them, the end does not free them.
 extern std::unique_ptr<TScript> SrcScript;

@@ -1,6 +1,7 @@
 // The source and reference phrase lists, the source chooser and the segment selection.
 #include "windows/DeveloperWindow.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -38,9 +39,8 @@ void Highlight(TCustomListBox* list, const std::vector<char>& rows)
 int EntryOfFile(const std::vector<std::string>& entries, const std::vector<std::string>& files, int file)
 {
     const std::string& name = files[static_cast<size_t>(file)];
-    for (size_t e = 0; e < entries.size(); ++e)
-        if (entries[e] == name)
-            return static_cast<int>(e);
+    if (const auto spelt = std::find(entries.begin(), entries.end(), name); spelt != entries.end())
+        return static_cast<int>(spelt - entries.begin());
     for (size_t e = 0; e < entries.size(); ++e)
         if (SameTextAscii(entries[e], name) && IndexOfName(files, entries[e]) == file)
             return static_cast<int>(e);

@@ -32,13 +32,12 @@ constexpr const char* kOldFormatText =
     ", а также удалите строчку\n\r"
     "Rips=<список рипов>";
 
-// An existing file whose text the store would not write back as it read it (a subtitle script
-// picked by a slip, a scenario saved as UTF-16) is refused before the store reads it: opening
-// writes the store at once, and would turn the file into what little of it the store could keep.
-void RefuseFileThatIsNoScenario(const std::string& fileName)
+// A file whose text the store would not write back as it read it (a subtitle script picked by a
+// slip, a scenario saved as UTF-16) is refused before the store takes it: opening writes the
+// store at once, and would turn the file into what little of it the store could keep.
+void RefuseTextThatIsNoScenario(const std::string& fileName, std::string_view text)
 {
-    TIniTextCheck check;
-    ParseWholeFile(fileName, [&check](std::string_view text) { check = CheckIniText(text); });
+    const TIniTextCheck check = CheckIniText(text);
     const std::string line = std::to_string(check.line);
     std::string why;
     switch (check.fault) {
@@ -76,14 +75,19 @@ void TForm1::ProjectOpen(const std::string& FileName)
         Project->Flush();
         FreeStore(Project);
     }
-    ProjectChanged();
     try {
         // Refused before anything is read or created: the configuration must be able to name
         // the scenario, and an existing file must be a scenario.
         Cfg->CheckStorable(FileName);
-        if (FileExists(FileName))
-            RefuseFileThatIsNoScenario(FileName);
-        Project = std::make_unique<TTeXtruct>(FileName);
+        if (FileExists(FileName)) {
+            // One read: the text is checked, then the store is parsed from it as from the file.
+            ParseWholeFile(FileName, [&FileName](std::string_view text) {
+                RefuseTextThatIsNoScenario(FileName, text);
+                Project = std::make_unique<TTeXtruct>(TTeXtruct::FromBytes(FileName, text));
+            });
+        } else {
+            Project = std::make_unique<TTeXtruct>(FileName);
+        }
         // A scenario that opens but cannot be written (a read-only file, a full disk) would
         // take the author's edits only to lose them: it fails here like one that cannot be
         // opened, before the window or the configuration names it. Filling the window writes

@@ -141,7 +141,6 @@ void TForm4::Button1Click(TObject*)
     // cannot fail, and a file that is no store (or was edited meanwhile) stays as it is. A file
     // gone since it was listed fails as one that cannot be read: nothing is made in its place.
     Project = std::make_unique<TTeXtruct>(scenario, MissingFile::Refuse);
-    ProjectChanged();
     const ProjectNote opened = NoteProject();
     if (RunBuildScenario()) {
         // The end releases the unchanged store without writing it.
@@ -153,7 +152,6 @@ void TForm4::Button1Click(TObject*)
     if (!StillOpen(opened))
         return;
     FreeStore(Project);
-    ProjectChanged();
 }
 
 void TForm4::Button2Click(TObject*)
