@@ -57,6 +57,12 @@ TEST(SegmentMappingTest, ProductsAreFormedFromTheDoubleScaleAndTruncated)
     // A product formed in double alone would round to 3; the build does not do that.
     EXPECT_EQ(static_cast<int>(10 * 0.3), 3);
 
+    // The README's example line: 4000 x 1.001 is whole in decimal, but the double 1.001 lies
+    // just below it, so the phrase at 34.000 lands at 38.003, not 38.004.
+    ASSERT_TRUE(MapPhrase(FromScaleText(30000, 60000, 4000, "1.00100"), 34000, 1000, m));
+    EXPECT_EQ(m.start, 38003);
+    EXPECT_EQ(m.duration, 1000);
+
     // Truncation, not rounding: 0.99999 x 1000 = 999.99.
     EXPECT_EQ(MappedDuration(FromScaleText(0, 1, 0, "0.99999"), 1000), 999.0L);
 }
