@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "files/cl_filelist.h"
 #include "platform/FileNames.h"
+#include "platform/Strings.h"
 #include "windows/BuildSeam.h"
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
@@ -21,6 +25,42 @@ namespace {
 
 // A file's name without its folder and its last extension.
 std::string ScenarioName(std::string_view path) { return ChangeFileExt(NamePartOf(path), ""); }
+
+// What the list shows for each file: its name without extension, or with it where another
+// entry would show the same, as x.tlx and x.TLX of an archive that went through Windows. Each
+// shown name is unique byte for byte, so a pick, whose text selects the entry, selects its own.
+std::vector<std::string> ShownScenarioNames(const std::vector<std::string>& files)
+{
+    std::vector<std::string> shown;
+    for (const std::string& file : files)
+        shown.push_back(ScenarioName(file));
+    // A name given its extension may be what another shows without one (x.tlx beside
+    // x.tlx.tlx), so look again; whole file names never meet.
+    for (;;) {
+        std::vector<size_t> alike;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != files[i] && std::count(shown.begin(), shown.end(), shown[i]) > 1)
+                alike.push_back(i);
+        if (alike.empty())
+            return shown;
+        for (size_t i : alike)
+            shown[i] = files[i];
+    }
+}
+
+// The entry the argument names: its own file spelt byte for byte, else by name alone as the
+// list looks names up (its folder and extension do not count); -1 for none.
+int IndexOfArgument(const std::vector<std::string>& files, const std::string& argument)
+{
+    if (argument.empty())
+        return -1;
+    const auto own = std::find(files.begin(), files.end(), NamePartOf(argument));
+    if (own != files.end())
+        return static_cast<int>(own - files.begin());
+    return IndexOfName(static_cast<int>(files.size()),
+                       [&files](int i) { return ScenarioName(files[static_cast<size_t>(i)]); },
+                       ScenarioName(argument));
+}
 
 } // namespace
 
@@ -74,18 +114,15 @@ void TForm4::RefillScenarioList()
     ProjectFileName.clear();
     if (ParamDir.empty())
         return;
-    const TFileList files = TFileList::Create(ParamDir + "*.tlx");
+    const TFileList list = TFileList::Create(ParamDir + "*.tlx");
     ComboBox1->Clear();
-    std::vector<std::string> names;
-    names.reserve(static_cast<size_t>(files.Count()));
-    FScenarioFiles.clear();
-    for (int i = 0; i < files.Count(); ++i) {
-        names.push_back(ScenarioName(files.GetFullName(i)));
-        FScenarioFiles.push_back(NamePartOf(files.GetFullName(i)));
-    }
-    ComboBox1->SetItems(names);
-    const std::string argument = ParamStr(1);
-    int index = argument.empty() ? -1 : ComboBox1->IndexOf(ScenarioName(argument));
+    std::vector<std::string> files;
+    for (int i = 0; i < list.Count(); ++i)
+        files.push_back(NamePartOf(list.GetFullName(i)));
+    ComboBox1->SetItems(ShownScenarioNames(files));
+    for (int i = 0; i < list.Count(); ++i)
+        ComboBox1->SetItemData(i, list.GetFullName(i));
+    int index = IndexOfArgument(files, ParamStr(1));
     if (index == -1 && ComboBox1->Count() > 0)
         index = 0;
     if (index != -1) {
@@ -97,7 +134,7 @@ void TForm4::RefillScenarioList()
 std::string TForm4::ChosenScenarioFile() const
 {
     const int index = ComboBox1->ItemIndex();
-    return index == -1 ? std::string() : ParamDir + FScenarioFiles[static_cast<size_t>(index)];
+    return index == -1 ? std::string() : ComboBox1->ItemData(index);
 }
 
 void TForm4::Form4Create(TObject*) { RefillScenarioList(); }

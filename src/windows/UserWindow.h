@@ -2,7 +2,6 @@
 // The user window: pick the folder and the scenario, press "Собрать". Leaving it for developer
 // mode is for good.
 #include <string>
-#include <vector>
 
 #include "windows/controls/Buttons.h"
 #include "windows/controls/ComboBox.h"
@@ -43,12 +42,9 @@ public:
 
 private:
     void BindHandlers();
-    // The chosen scenario's file: ParamDir and the listed file's name, its extension in its own
-    // letter case too (".TLX" from a Windows archive).
+    // The chosen entry's own file, kept with the entry as it was listed: its extension in its
+    // own letter case too (".TLX" from a Windows archive).
     std::string ChosenScenarioFile() const;
-
-    // The name of the file behind each item of the scenario list.
-    std::vector<std::string> FScenarioFiles;
 };
 
 // Registers the user window's form resource.

@@ -300,6 +300,23 @@ TEST(ComboBox, AnItemSpeltAsTheTextIsChosenBeforeOneEqualToItIgnoringCase)
     }
 }
 
+TEST(ComboBox, AnItemsDataGoesWithItAndIsNotItsText)
+{
+    App();
+    TComboBox combo;
+    combo.SetItems({"x.tlx", "x.TLX"});
+    combo.SetItemData(0, "/rip/x.tlx");
+    combo.SetItemData(1, "/rip/x.TLX");
+    combo.Add("y");
+    EXPECT_EQ(combo.ItemData(2), "");
+    combo.Delete(0);
+    EXPECT_EQ(combo.Items(), (std::vector<std::string>{"x.TLX", "y"}));
+    EXPECT_EQ(combo.ItemData(0), "/rip/x.TLX");
+    EXPECT_EQ(combo.IndexOf("/rip/x.TLX"), -1);
+    EXPECT_THROW(combo.ItemData(2), EStringListError);
+    EXPECT_THROW(combo.SetItemData(-1, "z"), EStringListError);
+}
+
 TEST(ComboBox, APickOrTypedTextOfOneOfTwoNamesAlikeButForCaseStaysThatOne)
 {
     App();

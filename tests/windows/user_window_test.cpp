@@ -200,6 +200,134 @@ TEST_F(UserWindow, OfTwoScenariosAlikeButForCaseTheOneNamedIsChosen)
     }
 }
 
+// x.tlx (older) and x.TLX (newer), as an archive that went through Windows and Linux holds
+// them: each takes its first segment from a source of its own name, so a build that fails on a
+// missing one tells which file it read.
+std::string ExtensionTwins(const test::StartUpWorld& world, const std::string& olderSource,
+                           const std::string& newerSource)
+{
+    const std::string rip = world.CopyExamples("twins");
+    const std::string scenario = test::ReadFile(rip + "ep01_bd.tlx");
+    std::filesystem::remove(rip + "ep01_bd.tlx");
+    test::WriteFile(rip + "x.tlx", ReplaceAll(scenario, "ep01_tv.srt", olderSource));
+    test::SetMTime(rip + "x.tlx", kLongAgo);
+    test::WriteFile(rip + "x.TLX", ReplaceAll(scenario, "ep01_tv.srt", newerSource));
+    return rip;
+}
+
+TEST_F(UserWindow, NamesThatWouldShowTwiceAreShownWithTheirExtension)
+{
+    struct Case {
+        const char* folder;
+        std::vector<std::string> files; // oldest first
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"twins", {"x.tlx", "y.tlx", "x.TLX"}, {"x.tlx", "y", "x.TLX"}},
+        {"three", {"x.Tlx", "x.tlx", "x.TLX"}, {"x.Tlx", "x.tlx", "x.TLX"}},
+        // Names alike but for the case of the name itself already tell the files apart.
+        {"names", {"ep01.tlx", "EP01.TLX"}, {"ep01", "EP01"}},
+        // A name with its extension may be the name another shows without one.
+        {"longer", {"x.tlx.tlx", "x.tlx", "x.TLX"}, {"x.tlx.tlx", "x.tlx", "x.TLX"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string dir = world / (std::string(c.folder) + "/");
+        std::filesystem::create_directory(dir);
+        long long time = kLongAgo;
+        for (const std::string& file : c.files) {
+            test::WriteFile(dir + file, "[Rip]\n");
+            test::SetMTime(dir + file, time += 1000);
+        }
+        world.Start(dir + "none.tlx");
+        ASSERT_NE(Form4, nullptr);
+        EXPECT_EQ(Form4->ComboBox1->Items(), c.shown);
+        // Each entry, picked, chooses its own file.
+        for (int i = 0; i < Form4->ComboBox1->Count(); ++i) {
+            Form4->ComboBox1->activated(i);
+            EXPECT_EQ(Form4->ComboBox1->ItemIndex(), i);
+            EXPECT_EQ(ProjectFileName, dir + c.files[static_cast<size_t>(i)]);
+        }
+        DestroyTopLevelWindows();
+    }
+}
+
+TEST_F(UserWindow, OfExtensionTwinsTheFileNamedIsChosenAndBuilt)
+{
+    const std::string rip = ExtensionTwins(world, "older.srt", "newer.srt");
+    struct Case {
+        const char* argument;
+        const char* chosen;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"x.TLX", "x.TLX", "newer.srt"},
+        {"x.tlx", "x.tlx", "older.srt"},
+        // Neither spelt so: the name's rule, which finds the older first.
+        {"X.TLX", "x.tlx", "older.srt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        world.Start(rip + c.argument);
+        ASSERT_NE(Form4, nullptr);
+        ASSERT_EQ(Form4->ComboBox1->Items(), (std::vector<std::string>{"x.tlx", "x.TLX"}));
+        EXPECT_EQ(Form4->ComboBox1->Text(), c.chosen);
+        EXPECT_EQ(ProjectFileName, rip + c.chosen);
+        const auto [caption, lines] = BuildAndReadMessage();
+        EXPECT_EQ(caption, "СБОРКА ПРЕРВАНА!");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find(c.source), std::string::npos) << lines[0];
+        DestroyTopLevelWindows();
+    }
+}
+
+TEST_F(UserWindow, EachExtensionTwinPickedBuildsItsOwnFile)
+{
+    const std::string rip = ExtensionTwins(world, "older.srt", "newer.srt");
+    const std::string older = test::ReadFile(rip + "x.tlx");
+    const std::string newer = test::ReadFile(rip + "x.TLX");
+    world.Start(rip + "x.tlx");
+    ASSERT_NE(Form4, nullptr);
+    const char* sources[] = {"older.srt", "newer.srt"};
+    for (const int pick : {1, 0, 1}) {
+        SCOPED_TRACE(pick);
+        Form4->ComboBox1->activated(pick);
+        const auto [caption, lines] = BuildAndReadMessage();
+        EXPECT_EQ(caption, "СБОРКА ПРЕРВАНА!");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find(sources[pick]), std::string::npos) << lines[0];
+    }
+    // The failed builds left both files as they were.
+    EXPECT_EQ(test::ReadFile(rip + "x.tlx"), older);
+    EXPECT_EQ(test::ReadFile(rip + "x.TLX"), newer);
+}
+
+TEST_F(UserWindow, DeveloperModeOpensTheExtensionTwinChosen)
+{
+    const std::string rip = ExtensionTwins(world, "ep01_tv.srt", "ep01_tv.srt");
+    struct Case {
+        const char* argument;
+        int pick; // -1: none
+        const char* opened;
+    };
+    const Case cases[] = {{"x.TLX", -1, "x.TLX"}, {"x.tlx", 1, "x.TLX"}, {"x.TLX", 0, "x.tlx"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.argument) + " " + std::to_string(c.pick));
+        world.Start(rip + c.argument);
+        ASSERT_NE(Form4, nullptr);
+        if (c.pick != -1)
+            Form4->ComboBox1->activated(c.pick);
+        QTest::mouseClick(Form4->Button2, Qt::LeftButton);
+        test::Pump();
+        ASSERT_NE(Project, nullptr);
+        EXPECT_EQ(Project->FileName(), rip + c.opened);
+        EXPECT_EQ(Form1->Caption(), std::string(c.opened) + " - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
+        Project.reset();
+        ProjectFileName.clear();
+        DestroyTopLevelWindows();
+    }
+}
+
 TEST_F(UserWindow, TheFolderDialogSetsTheListedFolderWithItsFinalSlash)
 {
     const std::string three = ThreeScenarios();

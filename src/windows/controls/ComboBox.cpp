@@ -9,6 +9,18 @@
 #include "windows/controls/Guard.h"
 
 namespace tl {
+namespace {
+
+// The item's own bytes are its Qt::UserRole data; the caller's come beside them.
+constexpr int kCallerDataRole = Qt::UserRole + 1;
+
+std::string BytesOf(const QVariant& data)
+{
+    const QByteArray b = data.toByteArray();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+} // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
@@ -65,8 +77,21 @@ std::string TComboBox::Item(int index) const
 {
     if (index < 0 || index >= count())
         RaiseListIndexError(index);
-    const QByteArray b = itemData(index).toByteArray();
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
+    return BytesOf(itemData(index));
+}
+
+std::string TComboBox::ItemData(int index) const
+{
+    if (index < 0 || index >= count())
+        RaiseListIndexError(index);
+    return BytesOf(itemData(index, kCallerDataRole));
+}
+
+void TComboBox::SetItemData(int index, std::string_view data)
+{
+    if (index < 0 || index >= count())
+        RaiseListIndexError(index);
+    setItemData(index, QByteArray(data.data(), static_cast<qsizetype>(data.size())), kCallerDataRole);
 }
 
 std::vector<std::string> TComboBox::Items() const

@@ -29,6 +29,11 @@ public:
     std::vector<std::string> Items() const;
     void SetItems(const std::vector<std::string>& items);
     int Add(std::string_view text);
+    // Bytes the caller keeps with an item (the file behind a shown name), empty until set; they
+    // go with their item when items come and go. An index outside the items raises the list
+    // index error.
+    std::string ItemData(int index) const;
+    void SetItemData(int index, std::string_view data);
     void Delete(int index);
     // The item index's rule for any text.
     int IndexOf(std::string_view text) const;
