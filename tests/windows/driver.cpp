@@ -41,6 +41,7 @@
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
+#include "windows/ProgramEnd.h"
 #include "windows/ProgressWindow.h"
 #include "windows/UserWindow.h"
 #include "windows/controls/Buttons.h"
@@ -112,7 +113,7 @@ void MarkBothStores(const std::string& dir, bool lost = false)
         endingButton = new TButton(Form1->centralWidget());
         endingButton->OnClick = [](TObject*) {
             std::cout << "driver: a handler ran at the end" << std::endl;
-            StopProgramAtOnce();
+            EndProgramAtOnce();
         };
     }
     Cfg->WriteStr("Marker", "config");
@@ -212,9 +213,10 @@ void SendSignal(const std::string& where, const std::string& dir, bool lost)
         SignalWhen([] { return QApplication::activeModalWidget() != nullptr; });
     }
     if (where == "end") {
-        SetFinalisation([] {
+        // The loop has ended and the end is about to start.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            std::cout << "driver: signal " << endingSignal << " as the end starts" << std::endl;
             std::raise(endingSignal);
-            return MainUnitDone();
         });
         QTimer::singleShot(0, [] { Form1->windowHandle()->close(); });
     }

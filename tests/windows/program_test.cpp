@@ -17,6 +17,7 @@
 #include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 #include "windows/MainUnit.h"
+#include "windows/ProgramEnd.h"
 #include "windows/controls/Guard.h"
 
 namespace tl {
