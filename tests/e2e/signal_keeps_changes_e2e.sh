@@ -76,6 +76,13 @@ typed_and_handled() {
 # waits SCENARIO LINE: the typed line has not reached the scenario file yet (it waits).
 waits() { ! grep -qF -- "$2" "$1" || fail "the typed line was written before the end: no change waited"; }
 
+# line_waits SCENARIO LINE CONFIG: LINE typed and handled, and waiting for the scenario's next write.
+line_waits() {
+  type_line "$2"
+  typed_and_handled "$3"
+  waits "$1" "$2"
+}
+
 # ended_with STATUS: the program ends, with that exit status.
 ended_with() {
   wait_end || fail "the program did not end; program said: $(cat "$LOG")"
@@ -135,12 +142,25 @@ many_outputs() {
     }
   }' >"$dir/rip/many.tlx"
 }
-outputs_written() { compgen -G "$1/rip/many/out*.ssa" | wc -l; }
-# whole_output FILE PHRASES: the output holds every phrase of its segments.
-whole_output() {
-  local dialogues
-  dialogues=$(grep -c '^Dialogue:' "$1")
-  [ "$dialogues" -eq "$2" ] || fail "$(basename "$1") holds $dialogues phrases, not $2: not whole"
+# start_on_many_outputs LIBRARY VAR=VALUE: the program on $WORK/run/rip/many.tlx of $OUTPUTS
+# outputs of $SEGMENTS segments, with LIBRARY preloaded and told VAR.
+start_on_many_outputs() {
+  many_outputs "$WORK/run" "$OUTPUTS" "$SEGMENTS"
+  START_ENV=(LD_PRELOAD="$(preload "$TOOLS/$1")" "$2")
+  start_program "$WORK/run" "$WORK/run/rip/many.tlx"
+}
+
+# first_output_alone DIR OUTPUTS SEGMENTS LINE: the program ended by SIGTERM with the first of
+# many_outputs' outputs written whole and no other, and the typed LINE in the scenario.
+first_output_alone() {
+  local dir=$1 outputs=$2 segments=$3 written dialogues
+  ended_by TERM
+  no_temporary_files
+  written=$(compgen -G "$dir/rip/many/out*.ssa" | wc -l)
+  [ "$written" -eq 1 ] || fail "$written of $outputs outputs at the end: the build did not stop at its next step"
+  dialogues=$(grep -c '^Dialogue:' "$dir/rip/many/out0.ssa")
+  [ "$dialogues" -eq $((segments * 3)) ] || fail "out0.ssa holds $dialogues phrases, not $((segments * 3)): not whole"
+  kept "$dir/rip/many.tlx" "$4"
 }
 
 case "$CASE" in
@@ -149,9 +169,7 @@ idle-*)
   example_rip "$WORK/run"
   scenario=$WORK/run/rip/ep01_bd.tlx
   start_program "$WORK/run" "$scenario"
-  type_line "$line"
-  typed_and_handled "$WORK/run/Tamberline.cfg"
-  waits "$scenario" "$line"
+  line_waits "$scenario" "$line" "$WORK/run/Tamberline.cfg"
   kill -s "$sig" "$APP_PID"
   ended_by "$sig"
   kept "$scenario" "$line"
@@ -175,21 +193,17 @@ message)
   echo "passed: ended by SIGTERM while the message waited, the typed line written" ;;
 
 build)
-  OUTPUTS=8 SEGMENTS=100
-  line="Comment: kept through a build"
-  dir=$WORK/run
-  many_outputs "$dir" $OUTPUTS $SEGMENTS
+  OUTPUTS=8 SEGMENTS=100 line="Comment: kept through a build" dir=$WORK/run
   # The program stops itself once its first output is renamed into place (stop_after_rename.cpp),
   # so it stands between two writes whatever the machine's speed.
-  START_ENV=(LD_PRELOAD="$(preload "$TOOLS/stop_after_rename.so")" TL_STOP_AFTER_RENAME_INTO="$dir/rip/many/")
-  start_program "$dir" "$dir/rip/many.tlx"
+  start_on_many_outputs stop_after_rename.so TL_STOP_AFTER_RENAME_INTO="$dir/rip/many/"
   type_line "$line"
   click $BUILD_X $BUILD_Y
   stopped() { [ "$(sed 's/^.*) //' "/proc/$APP_PID/stat" 2>/dev/null | cut -d' ' -f1)" = T ]; }
   UNTIL_ALIVE=$APP_PID until_true 120 stopped
   kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the build; program said: $(cat "$LOG")"
   stopped || fail "the program did not stop after its first output; program said: $(cat "$LOG")"
-  before=$(outputs_written "$dir")
+  before=$(compgen -G "$dir/rip/many/out*.ssa" | wc -l)
   [ "$before" -eq 1 ] || fail "the program did not stop after its first output: $before outputs"
   compgen -G "$dir/rip/many/.tl-tmp-*" >/dev/null && fail "a write in flight where the build stopped"
   waits "$dir/rip/many.tlx" "$line"
@@ -198,32 +212,16 @@ build)
   # take it, and the pipe's byte could wake the loop only after the next step.
   "$TOOLS/signal_main_thread" "$APP_PID" "$(kill -l TERM)" || fail "the signal could not be sent"
   kill -CONT "$APP_PID"
-  ended_by TERM
-  no_temporary_files
-  after=$(outputs_written "$dir")
-  [ "$after" -eq 1 ] || fail "$after of $OUTPUTS outputs at the end: the build did not stop at its next step"
-  whole_output "$dir/rip/many/out0.ssa" $((SEGMENTS * 3))
-  kept "$dir/rip/many.tlx" "$line"
+  first_output_alone "$dir" $OUTPUTS $SEGMENTS "$line"
   echo "passed: ended by SIGTERM at the step after the first of $OUTPUTS outputs, which is whole" ;;
 
 output-write)
-  OUTPUTS=3 SEGMENTS=100
-  line="Comment: kept through a signal in an output's write"
-  dir=$WORK/run
-  many_outputs "$dir" $OUTPUTS $SEGMENTS
-  START_ENV=(LD_PRELOAD="$(preload "$TOOLS/signal_in_write.so")" SIGNAL_IN_WRITE_FOLDER="$dir/rip/many")
-  start_program "$dir" "$dir/rip/many.tlx"
-  type_line "$line"
-  typed_and_handled "$dir/Tamberline.cfg"
-  waits "$dir/rip/many.tlx" "$line"
+  OUTPUTS=3 SEGMENTS=100 line="Comment: kept through a signal in an output's write" dir=$WORK/run
+  start_on_many_outputs signal_in_write.so SIGNAL_IN_WRITE_FOLDER="$dir/rip/many"
+  line_waits "$dir/rip/many.tlx" "$line" "$dir/Tamberline.cfg"
   click $BUILD_X $BUILD_Y
-  ended_by TERM
+  first_output_alone "$dir" $OUTPUTS $SEGMENTS "$line"
   signal_came_in_write
-  no_temporary_files
-  after=$(outputs_written "$dir")
-  [ "$after" -eq 1 ] || fail "$after of $OUTPUTS outputs at the end, not the one whose write the signal met"
-  whole_output "$dir/rip/many/out0.ssa" $((SEGMENTS * 3))
-  kept "$dir/rip/many.tlx" "$line"
   echo "passed: the output's write the signal met finished, the build stopped, the typed line written" ;;
 
 end-write)
@@ -235,9 +233,7 @@ end-write)
   START_ENV=(LD_PRELOAD="$(preload "$TOOLS/signal_in_write.so")" SIGNAL_IN_WRITE_FOLDER="$WORK/run/rip"
              SIGNAL_IN_WRITE_ARMED="$WORK/armed")
   start_program "$WORK/run" "$scenario"
-  type_line "$line"
-  typed_and_handled "$WORK/run/Tamberline.cfg"
-  waits "$scenario" "$line"
+  line_waits "$scenario" "$line" "$WORK/run/Tamberline.cfg"
   touch "$WORK/armed"
   "$TOOLS/close_window" "$WID" || fail "the window could not be asked to close"
   ended_by TERM
@@ -251,9 +247,7 @@ display-lost)
   example_rip "$WORK/run"
   scenario=$WORK/run/rip/ep01_bd.tlx
   start_program "$WORK/run" "$scenario"
-  type_line "$line"
-  typed_and_handled "$WORK/run/Tamberline.cfg"
-  waits "$scenario" "$line"
+  line_waits "$scenario" "$line" "$WORK/run/Tamberline.cfg"
   stop "$XVFB_PID"; XVFB_PID=''
   ended_with 1
   kept "$scenario" "$line"
