@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 # The compiler and build tools, Qt (whose CMake files want OpenGL's), the XML library, a font.
 packages=(g++ cmake make qt6-base-dev libgl-dev libpugixml-dev fonts-dejavu-core)
 if [ "${SETUP_FOR:-}" != program ]; then
-  # GoogleTest, Google Benchmark, clang with its fuzzer run-time, the end-to-end tests' X server
-  # and keys, the screenshots, the locales.
-  packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool x11-apps imagemagick locales)
+  # GoogleTest, clang with its fuzzer run-time, the end-to-end tests' X server and keys, the
+  # screenshots, the locales. The benchmarks are plain programs and need nothing more.
+  packages+=(libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps imagemagick locales)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -11,7 +11,6 @@
 
 #include "platform/Exceptions.h"
 #include "platform/TextFile.h"
-#include "platform/WriteInFlight.h"
 
 namespace tl {
 
@@ -146,7 +145,7 @@ void WriteFileAtomicInPieces(const std::string& linkOrPath, const std::function<
     const size_t slash = path.rfind('/');
     std::string tmpName = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     tmpName += ".tl-tmp-XXXXXX";
-    const int fd = inflight::CreateTemporary(tmpName);
+    const int fd = ::mkstemp(tmpName.data());
     if (fd < 0)
         RaiseIo(errno);
 
@@ -178,7 +177,7 @@ void WriteFileAtomicInPieces(const std::string& linkOrPath, const std::function<
             });
         } catch (...) {
             ::close(fd);
-            inflight::RemoveTemporary(tmpName);
+            ::unlink(tmpName.c_str());
             throw;
         }
     }
@@ -186,10 +185,10 @@ void WriteFileAtomicInPieces(const std::string& linkOrPath, const std::function<
         err = errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;
-    if (err == 0)
-        err = inflight::RenameTemporary(tmpName, path);
+    if (err == 0 && ::rename(tmpName.c_str(), path.c_str()) != 0)
+        err = errno;
     if (err != 0) {
-        inflight::RemoveTemporary(tmpName);
+        ::unlink(tmpName.c_str());
         RaiseIo(err);
     }
 }

@@ -47,13 +47,6 @@ void WriteFileAtomic(const std::string& path, std::string_view data, LinkRule li
 using WritePiece = std::function<void(std::string_view piece)>;
 void WriteFileAtomicInPieces(const std::string& path, const std::function<void(const WritePiece&)>& produce,
                              LinkRule links = LinkRule::FollowLink);
-// Installs the handlers of SIGTERM, SIGINT and SIGHUP: each removes the temporary file of the
-// write in flight, if any, and then lets the signal end the process, so its parent sees it
-// ended by that signal and the target stays the old file or is the new one. Outside a write in
-// flight the program may have a signal handed over to it instead (EndingSignals.h). A signal
-// that is ignored when this is called stays ignored. Called once, by the thread that writes.
-void RemoveWriteInFlightOnSignals();
-
 // The running program's file as the system reports it (/proc/self/exe); empty when it cannot tell.
 std::string RunningProgramFile();
 // The process's working folder, absolute; empty when it cannot be read (a deleted folder).

@@ -6,17 +6,13 @@
 #include <QStyleFactory>
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
 
-#include "platform/EndingSignals.h"
-#include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "scripts/Script.h"
 #include "windows/DeveloperWindow.h"
 #include "windows/MessageWindow.h"
+#include "windows/ProgramEnd.h"
 #include "windows/ProgressWindow.h"
 #include "windows/UserWindow.h"
 #include "windows/controls/FormResources.h"
@@ -47,42 +43,6 @@ constexpr const char* kConfigCannotOpenShown =
     "Файл настроек нельзя ни прочитать, ни создать, поэтому программа не запускается.";
 
 std::vector<std::string> commandLine;
-
-void ReportEndError(const std::exception& e)
-{
-    const Exception* own = dynamic_cast<const Exception*>(&e);
-    std::cerr << "Tamberline: " << (own ? own->Message() : std::string(e.what())) << std::endl;
-}
-
-// Frees the store as the end does; the text to show when its file could not be written, else "".
-std::string FreeAtEnd(std::unique_ptr<TTeXtruct>& store)
-{
-    try {
-        FreeStore(store);
-        return {};
-    } catch (const std::exception& e) {
-        // The old file is still whole; what only the memory held is lost, so the user is told.
-        ReportEndError(e);
-        store.reset();
-        return UncaughtErrorText(std::current_exception());
-    }
-}
-
-// A start that cannot go on: standard error and a box say why (`why` adds a line to the one,
-// `whyShown` to the other), then the end runs. The exit status is 1.
-int StopStartUp(const std::exception& e, const char* why = nullptr, const char* whyShown = nullptr)
-{
-    ReportEndError(e);
-    std::string shown = UncaughtErrorText(std::current_exception());
-    if (why)
-        std::cerr << "Tamberline: " << why << std::endl;
-    if (whyShown)
-        shown += std::string("\n") + whyShown;
-    ShowFinalError(shown);
-    FinishProgram();
-    DestroyTopLevelWindows();
-    return 1;
-}
 
 } // namespace
 
@@ -144,28 +104,6 @@ void MainUnitInit()
     ParamDir.clear();
     AppDir.clear();
     RegisterFormResource("TForm1", kFormDataType);
-    SetFinalisation(MainUnitDone);
-}
-
-int MainUnitDone()
-{
-    // Only changed stores are written: a scenario that was just built is left as it is on disk.
-    const std::string scenarioFailure = FreeAtEnd(Project);
-    std::string shown = scenarioFailure;
-    const std::string configFailure = FreeAtEnd(Cfg);
-    if (!configFailure.empty() && !ConfigFailureShown) {
-        ConfigFailureShown = true;
-        shown += (shown.empty() ? "" : "\n") + configFailure;
-    }
-    // Both stores are written: a signal from now on ends the program at once, and one that came
-    // while they were written ends it now, before a box that nobody may be there to answer.
-    if (const int sig = EndingSignalsAtOnce())
-        EndBySignal(sig);
-    // OK alone: the end is already running, and nothing in it may start it again.
-    if (!shown.empty())
-        ShowFinalError(shown);
-    // A configuration that cannot be written does not stop the program, nor fail its end.
-    return scenarioFailure.empty() ? 0 : 1;
 }
 
 int MainProgramWith(int argc, char** argv, std::string_view programFile,
@@ -175,10 +113,10 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
     // temporary file left behind; ignored, the write fails with "File too large" like a full
     // disk, and the message shows while the old file stays whole.
     std::signal(SIGXFSZ, SIG_IGN);
-    RemoveWriteInFlightOnSignals();
     QApplication app(argc, argv);
-    // A signal that comes before this ends the program at once: no store is open yet.
-    EndProgramOnSignals();
+    // Every way out from here on runs the end; an ending signal before this ends the program at
+    // once, as no store is open yet.
+    PrepareProgramEnd();
     // After QApplication has taken its own options out of argv. A scenario named relative to
     // the folder the program was started in is made absolute here, before anything reads it,
     // so that every reader of the argument finds its folder.
@@ -194,7 +132,7 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
     try {
         InitConfig(programFile);
     } catch (const std::exception& e) {
-        return StopStartUp(e, kConfigCannotOpen, kConfigCannotOpenShown);
+        return EndFailedStart(e, kConfigCannotOpen, kConfigCannotOpenShown);
     }
     QApplication::setWindowIcon(LoadAppIcon());
     try {
@@ -202,7 +140,7 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
         Form1->SetMainForm(true);
         Form3 = new TForm3();
     } catch (const std::exception& e) {
-        return StopStartUp(e);
+        return EndFailedStart(e);
     }
     // Without a window manager a window that is only shown never becomes active, and the
     // first activation chooses the mode.
@@ -211,9 +149,7 @@ int MainProgramWith(int argc, char** argv, std::string_view programFile,
     if (beforeLoop)
         beforeLoop();
     app.exec();
-    const int status = FinishProgram();
-    DestroyTopLevelWindows();
-    return status;
+    return EndAfterLoop();
 }
 
 int MainProgram(int argc, char** argv) { return MainProgramWith(argc, argv, {}, nullptr); }

@@ -1,5 +1,6 @@
 #pragma once
-// The main unit: the shared globals of the windows, the program entry and its end.
+// The main unit: the shared globals of the windows and the program entry; its end is in
+// ProgramEnd.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,16 +76,8 @@ void WriteConfigNow();
 // Whether a failed write of the configuration has been shown in this run.
 extern bool ConfigFailureShown;
 
-// Registers the developer window's form resource, and makes MainUnitDone the program's
-// finalisation (FinishProgram in controls/Guard.h).
+// Registers the developer window's form resource.
 void MainUnitInit();
-// Frees Project, then Cfg; each free writes its file when that store changed since it was read
-// or last written, and leaves the file alone otherwise. A store that cannot be written is
-// reported on standard error and the other one is still written; then one box shows what was
-// not written (a configuration only when no failure of it was shown before). The exit status:
-// 1 when the scenario could not be written, else 0. An ending signal that came while the stores
-// were written ends the process by it before the box. Safe to call twice.
-int MainUnitDone();
 
 // Start-up, the event loop and the end. The exit status: that of the end once the loop has run;
 // 1 when the configuration cannot be opened or a window cannot be made, shown in a box as well.

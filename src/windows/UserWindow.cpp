@@ -15,9 +15,9 @@
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
+#include "windows/ProgramEnd.h"
 #include "windows/controls/Bind.h"
 #include "windows/controls/FormResources.h"
-#include "windows/controls/Guard.h"
 #include "windows/controls/Layout.h"
 
 namespace tl {
@@ -215,7 +215,7 @@ void TForm4::Button2Click(TObject*)
 void TForm4::Form4Close(TObject*, TCloseAction&)
 {
     if (!FToDeveloperMode)
-        StopProgramAtOnce();
+        EndProgramAtOnce();
 }
 
 void TForm4::Form4Hide(TObject*)

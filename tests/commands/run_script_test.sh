@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # scripts/run.sh, the README's command that starts the program: where there is no X server it
 # stops with one line and exit status 1 before anything is built or removed; where there is one
-# it installs what building and running the program needs and none of the packages of the
-# tests, configures without the tests, builds the program's target alone, starts from a fresh
-# copy of the examples and asks Qt for its X11 platform.
+# it installs what building and running the program needs and none of the packages that only
+# the tests need (as packages.sh finds them), configures without the tests, builds the program's
+# target alone, starts from a fresh copy of the examples and asks Qt for its X11 platform.
 #   run_script_test.sh SOURCE_DIR
 # Every command the set-up calls (package queries and installs, locales, cmake) is replaced by
 # one that only notes its call, as on a machine where no package is installed yet, and the
@@ -12,6 +12,7 @@ set -u
 [ $# -eq 1 ] || { sed -n '2,11p' "$0" >&2; exit 2; }
 SOURCE=$(realpath "$1")
 . "$(dirname "$0")/scratch.sh"
+. "$(dirname "$0")/packages.sh"
 shims cmake dpkg-query apt-get sudo locale localedef
 
 run() { # run NAME ENV-ASSIGNMENTS...: run.sh in a build folder of its own, DISPLAY and
@@ -47,14 +48,11 @@ no_x neither
 # An X server beside a Wayland session, as a Wayland desktop has it.
 run with-x DISPLAY=:99 WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland
 [ "$status" -eq 0 ] || fail "with-x: exit status $status: $(cat "$WORK/err")"
-# The packages of the program only, and a build folder without the tests and benchmarks.
-installed=" $(grep '^apt-get install' "$WORK/calls") "
-for p in g++ cmake make qt6-base-dev libgl-dev libpugixml-dev fonts-dejavu-core; do
-  [[ $installed == *" $p "* ]] || fail "with-x: $p is not installed:$installed"
-done
-for p in libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool x11-apps imagemagick locales; do
-  [[ $installed == *" $p "* ]] && fail "with-x: $p, a package of the tests, is installed:$installed"
-done
+# Every package the program's build and run need, none that only the tests need, and a build
+# folder without the tests and benchmarks.
+asked=$(asked_for "$WORK/calls")
+[ -n "$asked" ] || fail "with-x: no package asked for, on a machine that has none: $(cat "$WORK/calls")"
+check_asked_for "$asked" program
 grep -q '^localedef' "$WORK/calls" && fail "with-x: the tests' comma locale was made"
 configure=" $(grep '^cmake -S' "$WORK/calls") "
 [[ $configure == *" -DTAMBERLINE_TESTS=OFF "* && $configure == *" -DTAMBERLINE_BENCH=OFF "* ]] ||

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real program under a private Xvfb, in user mode, building a large output (one segment
 # over a generated source of some 10 MB), is sent SIGTERM while the output's temporary file
-# stands in the output folder: it ends by SIGTERM, leaves no temporary file anywhere, and no
-# output. The signal is sent from inside the program by the library SHIM (signal_in_write.cpp),
-# loaded into it, right after the first bytes go into that temporary file, so no timing decides
-# where the write stands.
+# stands in the output folder: the write finishes, so the output is there whole, and the program
+# then ends by SIGTERM, leaving no temporary file anywhere. The signal is sent from inside the
+# program by the library SHIM (signal_in_write.cpp), loaded into it, right after the first bytes
+# go into that temporary file, so no timing decides where the write stands.
 #   signal_during_build_e2e.sh PROGRAM SHIM
 # Exit 0 passed, 1 failed, 77 skipped (no X server can be started here).
 set -u
@@ -42,11 +42,12 @@ xdotool key --delay 150 Tab space
 
 wait_end || fail "the program did not end after the build began; program said: $(cat "$WORK/program.log")"
 wait "$APP_PID"; status=$?; APP_PID=''
-grep -q 'SIGTERM sent while the temporary output file stands' "$WORK/program.log" ||
+grep -q 'SIGTERM sent while the temporary file stands' "$WORK/program.log" ||
   fail "no write into a temporary output file was seen (exit status $status); program said: $(cat "$WORK/program.log")"
 [ "$status" -eq $((128 + 15)) ] || fail "exit status $status, not ended by SIGTERM; program said: $(cat "$WORK/program.log")"
 
 left=$(find "$WORK" -name '.tl-tmp-*')
 [ -z "$left" ] || fail "temporary files left: $left"
-[ ! -e "$WORK/rip/big/big.srt" ] || fail "an output written although its write was ended"
-echo "passed: ended by SIGTERM during the output's write, leaving no file"
+phrases=$(grep -c -- ' --> ' "$WORK/rip/big/big.srt" 2>/dev/null)
+[ "${phrases:-0}" -eq "$PHRASES" ] || fail "the output holds ${phrases:-no} phrases, not $PHRASES: its write was cut"
+echo "passed: ended by SIGTERM after the output's write it met, which is whole"

@@ -1,11 +1,12 @@
-// Loaded into the program with LD_PRELOAD by signal_during_build_e2e.sh. The first write() into
-// a temporary file of the folder SIGNAL_IN_WRITE_FOLDER names sends the process SIGTERM right
-// after its bytes went in, so the signal comes while that file stands, on a fast machine or a
-// loaded one. The call then waits for the signal to take effect; it returns only where the
-// signal did not end the process, and the script sees the program go on.
+// Loaded into the program with LD_PRELOAD by the end-to-end scripts. The first write() into a
+// temporary file of the atomic write in the folder SIGNAL_IN_WRITE_FOLDER names raises SIGTERM
+// right after its bytes went in, so the signal comes while that file stands, on a fast machine or
+// a loaded one. With SIGNAL_IN_WRITE_ARMED set, only a write made once the file it names exists
+// counts, so that a script can pick the write it means (the end's, after earlier ones).
+// raise() runs the handler on the writing thread before it returns: no other thread takes the
+// signal, and the write goes on only where the signal left it to.
 #include <dlfcn.h>
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <climits>
@@ -40,6 +41,12 @@ bool IsWatchedTemporary(int fd, const char* folder)
            std::strchr(path + length + 1, '/') == nullptr;
 }
 
+bool Armed()
+{
+    const char* armed = std::getenv("SIGNAL_IN_WRITE_ARMED");
+    return !armed || access(armed, F_OK) == 0;
+}
+
 void Note(const char* text) { RealWrite()(2, text, std::strlen(text)); }
 
 } // namespace
@@ -49,16 +56,11 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t count)
     const WriteCall real = RealWrite();
     const ssize_t written = real(fd, bytes, count);
     const char* folder = std::getenv("SIGNAL_IN_WRITE_FOLDER");
-    if (written > 0 && !sent && folder && IsWatchedTemporary(fd, folder)) {
+    if (written > 0 && !sent && folder && IsWatchedTemporary(fd, folder) && Armed()) {
         sent = 1;
-        Note("signal_in_write: SIGTERM sent while the temporary output file stands\n");
-        kill(getpid(), SIGTERM);
-        // Another thread may take the signal and hand it on to this one: a minute for that.
-        for (int i = 0; i < 600; ++i) {
-            const struct timespec tenth = {0, 100'000'000};
-            nanosleep(&tenth, nullptr);
-        }
-        Note("signal_in_write: the process went on after SIGTERM\n");
+        Note("signal_in_write: SIGTERM sent while the temporary file stands\n");
+        raise(SIGTERM);
+        Note("signal_in_write: the write goes on after SIGTERM\n");
     }
     return written;
 }

@@ -1,6 +1,6 @@
-// A write ended by SIGTERM, SIGINT or SIGHUP (a logout, Ctrl+C, kill) leaves no temporary file
-// and the old target whole, and the process still ends by that signal. Outside a write, once the
-// program asks for it, such a signal is handed over to it instead.
+// SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, kill), once handed over to the program, cut
+// nothing: a write they meet finishes whole, and the program takes the first of them to end in
+// order and then by it. Later ones are dropped while that end runs.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -53,21 +53,30 @@ pid_t StartIdleThread()
     return tid;
 }
 
+// Waits until the pipe has something to read; the child's alarm ends a wait that never ends.
+bool Readable(int pipe)
+{
+    pollfd ready{pipe, POLLIN, 0};
+    int n;
+    while ((n = poll(&ready, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return n == 1;
+}
+
 struct SignalCase {
     const char* name;
     int sig;
     bool toAnotherThread; // the kernel may hand a process's signal to any of its threads (Qt's)
     bool ignoredAtStart;  // started under nohup, or as a background job
-    bool handedOver;      // signals outside a write go to the program (HandEndingSignalsOver)
 };
 
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 
-class WriteEndedBySignal : public ::testing::TestWithParam<SignalCase> {};
+class WriteMetBySignal : public ::testing::TestWithParam<SignalCase> {};
 
 // The child writes half of a large file, tells the parent through `ready` and waits on `go`;
 // the signal comes while it waits, so no timing decides where the write stands.
-TEST_P(WriteEndedBySignal, LeavesNoTemporaryFileAndTheOldTarget)
+TEST_P(WriteMetBySignal, FinishesWholeAndTheSignalIsHandedOver)
 {
     const SignalCase c = GetParam();
     TempDir dir;
@@ -83,8 +92,8 @@ TEST_P(WriteEndedBySignal, LeavesNoTemporaryFileAndTheOldTarget)
             close(go[1]);
             if (c.ignoredAtStart)
                 signal(c.sig, SIG_IGN);
-            RemoveWriteInFlightOnSignals();
-            if (c.handedOver && HandEndingSignalsOver() < 0)
+            const int handOver = HandEndingSignalsOver();
+            if (handOver < 0)
                 return "no pipe to hand signals over";
             const pid_t helper = c.toAnotherThread ? StartIdleThread() : 0;
             WriteFileAtomicInPieces(target, [&](const WritePiece& write) {
@@ -99,7 +108,15 @@ TEST_P(WriteEndedBySignal, LeavesNoTemporaryFileAndTheOldTarget)
                 for (int i = 0; i < kPiecesEachHalf; ++i)
                     write(kPiece);
             });
-            return "";
+            if (ReadFileBytes(target).size() != 2 * kPiecesEachHalf * kPiece.size())
+                return "the write was not finished whole";
+            // An ignored signal changes nothing; another is handed over, by whichever thread took it.
+            if (c.ignoredAtStart)
+                return TakeEndingSignal() == 0 ? "" : "an ignored signal was handed over";
+            if (!Readable(handOver))
+                return "nothing came through the pipe";
+            const int sig = TakeEndingSignal();
+            return sig == c.sig ? "" : "handed over: " + std::to_string(sig);
         },
         test::kHangAlarmSeconds);
     close(ready[1]);
@@ -114,57 +131,27 @@ TEST_P(WriteEndedBySignal, LeavesNoTemporaryFileAndTheOldTarget)
             syscall(SYS_tgkill, child.pid, helper, c.sig);
         else
             kill(child.pid, c.sig);
-        // An ignored signal changes nothing: the write goes on to its end.
-        if (c.ignoredAtStart) {
-            EXPECT_EQ(write(go[1], "g", 1), 1);
-        }
+        EXPECT_EQ(write(go[1], "g", 1), 1);
     }
     const auto end = test::WaitForChild(child);
     close(ready[0]);
     close(go[1]);
     ASSERT_TRUE(midWrite) << "the child did not reach the middle of its write";
     ASSERT_TRUE(end.has_value());
-
-    if (c.ignoredAtStart) {
-        EXPECT_TRUE(WIFEXITED(end->status) && WEXITSTATUS(end->status) == 0) << "wait status " << end->status;
-        EXPECT_EQ(end->result, "");
-        EXPECT_EQ(ReadFileBytes(target).size(), 2 * kPiecesEachHalf * kPiece.size());
-    } else {
-        EXPECT_TRUE(WIFSIGNALED(end->status)) << "wait status " << end->status << ", child said: " << end->result;
-        if (WIFSIGNALED(end->status)) {
-            EXPECT_EQ(WTERMSIG(end->status), c.sig);
-        }
-        EXPECT_EQ(ReadFileBytes(target), "old");
-    }
+    EXPECT_TRUE(WIFEXITED(end->status) && WEXITSTATUS(end->status) == 0)
+        << "wait status " << end->status << ", child said: " << end->result;
+    EXPECT_EQ(end->result, "");
+    EXPECT_EQ(ReadFileBytes(target).size(), 2 * kPiecesEachHalf * kPiece.size());
     EXPECT_EQ(TemporaryFiles(dir.Path()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, WriteEndedBySignal,
-                         ::testing::Values(SignalCase{"Term", SIGTERM, false, false, false},
-                                           SignalCase{"Int", SIGINT, false, false, false},
-                                           SignalCase{"Hup", SIGHUP, false, false, false},
-                                           SignalCase{"TermCaughtByAnotherThread", SIGTERM, true, false, false},
-                                           SignalCase{"HupIgnoredAtStart", SIGHUP, false, true, false},
-                                           SignalCase{"TermWhileSignalsAreHandedOver", SIGTERM, false, false, true},
-                                           SignalCase{"IntHandedOverCaughtByAnotherThread", SIGINT, true, false, true}),
+INSTANTIATE_TEST_SUITE_P(Signals, WriteMetBySignal,
+                         ::testing::Values(SignalCase{"Term", SIGTERM, false, false},
+                                           SignalCase{"Int", SIGINT, false, false},
+                                           SignalCase{"Hup", SIGHUP, false, false},
+                                           SignalCase{"TermCaughtByAnotherThread", SIGTERM, true, false},
+                                           SignalCase{"HupIgnoredAtStart", SIGHUP, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Waits until the pipe has something to read; the child's alarm ends a wait that never ends.
-bool Readable(int pipe)
-{
-    pollfd ready{pipe, POLLIN, 0};
-    int n;
-    while ((n = poll(&ready, 1, -1)) < 0 && errno == EINTR) {
-    }
-    return n == 1;
-}
-
-bool Blocked(int sig)
-{
-    sigset_t now;
-    pthread_sigmask(SIG_SETMASK, nullptr, &now);
-    return sigismember(&now, sig) == 1;
-}
 
 } // namespace
 
@@ -174,7 +161,6 @@ std::optional<test::ChildEnd> RunHandingSignalsOver(const std::function<std::str
 {
     return test::WaitForChild(test::StartChild(
         [&]() -> std::string {
-            RemoveWriteInFlightOnSignals();
             const int pipe = HandEndingSignalsOver();
             return pipe < 0 ? "no pipe to hand signals over" : body(pipe);
         },
@@ -183,9 +169,9 @@ std::optional<test::ChildEnd> RunHandingSignalsOver(const std::function<std::str
 
 bool EndedBy(const test::ChildEnd& end, int sig) { return WIFSIGNALED(end.status) && WTERMSIG(end.status) == sig; }
 
-// The first signal outside a write is handed over and the process goes on; later ones are
-// dropped, also during a write, which is left to finish: the end the first asked for is under
-// way. Once signals end the process at once again, the next one does.
+// The first signal is handed over and the process goes on; later ones are dropped, also during a
+// write, which finishes: the end the first asked for is under way. Once signals end the process
+// at once again, the next one does.
 TEST(EndingSignals, TheFirstIsHandedOverAndLaterOnesLeaveTheEndToFinish)
 {
     TempDir dir;
@@ -216,8 +202,8 @@ TEST(EndingSignals, TheFirstIsHandedOverAndLaterOnesLeaveTheEndToFinish)
     EXPECT_EQ(TemporaryFiles(dir.Path()), std::vector<std::string>{});
 }
 
-// A signal caught on another thread is handed over by the writing thread; one the program has
-// not taken when signals end at once again is given back, and EndBySignal ends the process by it.
+// A signal caught on another thread is handed over as well; one the program has not taken when
+// signals end at once again is given back, and EndBySignal ends the process by it.
 TEST(EndingSignals, OneNotTakenIsGivenBackAndEndsTheProcessByIt)
 {
     const auto end = RunHandingSignalsOver([](int pipe) -> std::string {
@@ -231,24 +217,4 @@ TEST(EndingSignals, OneNotTakenIsGivenBackAndEndsTheProcessByIt)
     });
     ASSERT_TRUE(end.has_value());
     EXPECT_TRUE(EndedBy(*end, SIGINT)) << "wait status " << end->status << ", child said: " << end->result;
-}
-
-// Each write holds the signals off only around its own steps, on success and on failure, and
-// keeps a signal the caller held off.
-TEST(AtomicWrite, LeavesTheSignalMaskAsItWas)
-{
-    TempDir dir;
-    sigset_t hup;
-    sigemptyset(&hup);
-    sigaddset(&hup, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &hup, nullptr);
-    WriteFileAtomic(dir / "a.txt", "one");
-    EXPECT_THROW(WriteFileAtomic(dir / "missing/a.txt", "two"), EInOutError);
-    EXPECT_THROW(WriteFileAtomicInPieces(dir / "a.txt", [](const WritePiece&) { throw EInOutError("Disk Full"); }),
-                 EInOutError);
-    EXPECT_TRUE(Blocked(SIGHUP));
-    EXPECT_FALSE(Blocked(SIGTERM));
-    EXPECT_FALSE(Blocked(SIGINT));
-    pthread_sigmask(SIG_UNBLOCK, &hup, nullptr);
-    EXPECT_EQ(TemporaryFiles(dir.Path()), std::vector<std::string>{});
 }

@@ -5,14 +5,13 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "support/ChildProcess.h"
+#include "support/OwnHome.h"
 #include "support/TestFiles.h"
 
 namespace tl::test {
@@ -25,24 +24,6 @@ inline constexpr uid_t kUnprivilegedId = 65534;
 inline bool HandToUnprivileged(const std::string& path)
 {
     return geteuid() != 0 || chown(path.c_str(), kUnprivilegedId, kUnprivilegedId) == 0;
-}
-
-// Gives the process a home and XDG folders below `home`, a folder of its user's own: what Qt
-// keeps there (its runtime folder, which must be its user's own with mode 0700) is then never
-// root's. False when a folder could not be made.
-inline bool UseOwnHome(const std::string& home)
-{
-    const std::string runtime = home + "/runtime";
-    std::error_code ec;
-    for (const char* folder : {"/.config", "/.cache", "/.local/share", "/.local/state"})
-        std::filesystem::create_directories(home + folder, ec);
-    if (ec || (::mkdir(runtime.c_str(), 0700) != 0 && errno != EEXIST))
-        return false;
-    return ::setenv("HOME", home.c_str(), 1) == 0 && ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1) == 0 &&
-           ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1) == 0 &&
-           ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1) == 0 &&
-           ::setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1) == 0 &&
-           ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1) == 0;
 }
 
 // Runs `body` where permission bits bind: directly for an ordinary user, in a child process that
@@ -64,8 +45,8 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
         if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0 ||
             geteuid() == 0)
             return notDropped;
-        if (!UseOwnHome(home))
-            return "no home of its own could be made in " + home;
+        if (const std::string failure = UseOwnHome(home); !failure.empty())
+            return "no home of its own could be made: " + failure;
         return body();
     });
     if (!result || *result == notDropped)

@@ -41,6 +41,7 @@
 #include "windows/DeveloperWindow.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
+#include "windows/ProgramEnd.h"
 #include "windows/ProgressWindow.h"
 #include "windows/UserWindow.h"
 #include "windows/controls/Buttons.h"
@@ -112,7 +113,7 @@ void MarkBothStores(const std::string& dir, bool lost = false)
         endingButton = new TButton(Form1->centralWidget());
         endingButton->OnClick = [](TObject*) {
             std::cout << "driver: a handler ran at the end" << std::endl;
-            StopProgramAtOnce();
+            EndProgramAtOnce();
         };
     }
     Cfg->WriteStr("Marker", "config");
@@ -145,17 +146,23 @@ void OpenExampleScenario(const std::string& dir)
 // The signal of the mode "signal".
 int endingSignal = 0;
 
+// Sends the signal, saying where it is sent from.
+void SignalNow(const char* where)
+{
+    std::cout << "driver: signal " << endingSignal << " " << where << std::endl;
+    std::raise(endingSignal);
+}
+
 // Sends the signal once `ready` holds, looked at from the event loop and every loop nested in it.
-void SignalWhen(std::function<bool()> ready)
+void SignalWhen(std::function<bool()> ready, const char* where)
 {
     auto* poll = new QTimer(Form1);
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, ready = std::move(ready)] {
+    QObject::connect(poll, &QTimer::timeout, [poll, ready = std::move(ready), where] {
         if (!ready())
             return;
         poll->stop();
-        std::cout << "driver: signal " << endingSignal << std::endl;
-        std::raise(endingSignal);
+        SignalNow(where);
     });
     poll->start();
 }
@@ -195,27 +202,28 @@ void SendSignal(const std::string& where, const std::string& dir, bool lost)
     }
     MarkBothStores(dir, lost);
     if (where == "idle")
-        QTimer::singleShot(0, [] { std::raise(endingSignal); });
+        QTimer::singleShot(0, [] { SignalNow("in the event loop"); });
     if (where == "message") {
         QTimer::singleShot(0, [] {
             ShowMessageWindow("Ась?..", "Ждём.");
             std::cout << "driver: the wait returned" << std::endl;
         });
-        SignalWhen([] { return Form2 != nullptr; });
+        SignalWhen([] { return Form2 != nullptr; }, "while a message waits");
     }
     if (where == "box") {
         // A real modal box, with its own loop.
         ErrorBox::AnswerEvery(std::nullopt);
         auto* button = new TButton(Form1->centralWidget());
         button->OnClick = [](TObject*) { throw Exception("Сбой"); };
-        QTimer::singleShot(0, button, [button] { button->click(); });
-        SignalWhen([] { return QApplication::activeModalWidget() != nullptr; });
+        QTimer::singleShot(0, button, [button] {
+            button->click();
+            std::cout << "driver: the box returned" << std::endl;
+        });
+        SignalWhen([] { return QApplication::activeModalWidget() != nullptr; }, "while an error box is open");
     }
     if (where == "end") {
-        SetFinalisation([] {
-            std::raise(endingSignal);
-            return MainUnitDone();
-        });
+        // The loop has ended and the end is about to start.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { SignalNow("as the end starts"); });
         QTimer::singleShot(0, [] { Form1->windowHandle()->close(); });
     }
 }

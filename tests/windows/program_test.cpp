@@ -17,6 +17,7 @@
 #include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 #include "windows/MainUnit.h"
+#include "windows/ProgramEnd.h"
 #include "windows/controls/Guard.h"
 
 namespace tl {
@@ -218,23 +219,33 @@ TEST(ProgramEnd, AConfigurationFailureMetAfterTheLoopWasAskedToEndIsShownByTheEn
 
 TEST(ProgramEnd, AnEndingSignalWritesBothStoresWithoutABoxAndThenEndsTheProgramByIt)
 {
-    // In the event loop, in a message window's wait, in an error box's own loop, and as the end
-    // starts (the signal waits for its writes, then ends it before its box).
+    // In the event loop, in a message window's wait, in an error box's own loop (neither wait
+    // goes on), and as the end starts (the signal waits for its writes, then ends it before its
+    // box).
     struct Case {
         const char* where;
         int sig;
-    } cases[] = {{"idle", SIGTERM}, {"idle", SIGHUP}, {"idle", SIGINT},
-                 {"message", SIGHUP}, {"box", SIGINT}, {"end", SIGTERM}};
+        const char* sent;      // where the driver says it sent the signal
+        const char* goneOn;    // what the driver says where the handler that waited went on
+    } cases[] = {{"idle", SIGTERM, "in the event loop", nullptr},
+                 {"idle", SIGHUP, "in the event loop", nullptr},
+                 {"idle", SIGINT, "in the event loop", nullptr},
+                 {"message", SIGHUP, "while a message waits", "the wait returned"},
+                 {"box", SIGINT, "while an error box is open", "the box returned"},
+                 {"end", SIGTERM, "as the end starts", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.where) + " " + sigabbrev_np(c.sig));
         test::TempDir dir;
         const DriverRun run = RunDriver(std::string("signal ") + c.where, dir.Dir(), std::to_string(c.sig));
+        EXPECT_NE(run.output.find("driver: signal " + std::to_string(c.sig) + " " + c.sent + "\n"), std::string::npos)
+            << run.output;
         EXPECT_EQ(run.signal, c.sig) << "exit status " << run.status << ": " << run.output;
         EXPECT_NE(test::ReadFile(dir / "Tamberline.cfg").find("Marker=config"), std::string::npos);
         EXPECT_NE(test::ReadFile(dir / "scenario.tlx").find("Marker=scenario"), std::string::npos);
         EXPECT_EQ(Boxes(run.output), std::vector<std::string>{}) << run.output;
-        // The handler that waited does not go on.
-        EXPECT_EQ(run.output.find("the wait returned"), std::string::npos) << run.output;
+        if (c.goneOn) {
+            EXPECT_EQ(run.output.find(c.goneOn), std::string::npos) << run.output;
+        }
     }
 }
 

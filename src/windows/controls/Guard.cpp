@@ -2,24 +2,26 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QSocketNotifier>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/EndingSignals.h"
 #include "platform/Exceptions.h"
 #include "windows/controls/Display.h"
 
 namespace tl {
 namespace {
 
-Finalisation finalisation = nullptr;
+void EndProcessAtOnce()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+EndAtOnceHook endAtOnce = EndProcessAtOnce;
 bool finishing = false;
 bool loopEnding = false;
-// Ending for a signal: no box is shown.
 bool unattended = false;
-int exitStatus = 0;
 
 std::optional<ErrorBox::Answer> nextAnswer;
 std::optional<ErrorBox::Answer> everyAnswer;
@@ -70,7 +72,7 @@ void HandleUncaughtError(std::exception_ptr error) noexcept
 {
     try {
         if (AskUser(UncaughtErrorText(error), QMessageBox::Ok | QMessageBox::Cancel) == ErrorBox::Answer::Cancel)
-            StopProgramAtOnce();
+            endAtOnce();
     } catch (...) {
         // The box itself failed (no memory): going on is all that is left.
     }
@@ -87,46 +89,11 @@ void ShowFinalError(const std::string& text) noexcept
 
 bool ProgramFinishing() { return finishing; }
 
-int FinishProgram()
-{
-    if (finishing)
-        return exitStatus;
-    finishing = true;
-    if (finalisation)
-        exitStatus = finalisation();
-    return exitStatus;
-}
+void MarkProgramFinishing() { finishing = true; }
 
-void StopProgramAtOnce()
-{
-    const int status = FinishProgram();
-    std::fflush(nullptr);
-    std::_Exit(status);
-}
+void SetEndAtOnceHook(EndAtOnceHook hook) { endAtOnce = hook ? hook : EndProcessAtOnce; }
 
-void StopProgramBySignal(int sig)
-{
-    unattended = true;
-    FinishProgram();
-    EndBySignal(sig);
-}
-
-void EndProgramOnSignals()
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    const int pipe = HandEndingSignalsOver();
-    if (pipe < 0)
-        return;
-    auto* notifier = new QSocketNotifier(pipe, QSocketNotifier::Read, app);
-    QObject::connect(notifier, &QSocketNotifier::activated, [] {
-        if (const int sig = TakeEndingSignal())
-            StopProgramBySignal(sig);
-    });
-}
-
-void SetFinalisation(Finalisation finalise) { finalisation = finalise; }
+void AnswerNoMoreBoxes() { unattended = true; }
 
 void EndEventLoop()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The event-loop guard. Qt lets no exception pass through its event loop, so every handler that
 // an event starts runs inside Guarded: an error no command caught is shown in the application's
-// error box; OK goes on where the loop stands, Cancel ends the program at once (StopProgramAtOnce).
+// error box; OK goes on where the loop stands, Cancel asks the program to end at once (through the
+// hook that the program entry sets: this layer knows nothing above it).
 #include <exception>
 #include <functional>
 #include <optional>
@@ -9,8 +10,10 @@
 
 namespace tl {
 
-// Whether the program's end has begun (FinishProgram): from then on no handler runs.
+// Whether the program's end has begun: from then on no handler runs. The end marks it as it
+// starts (windows/ProgramEnd.h), and it stays marked.
 bool ProgramFinishing();
+void MarkProgramFinishing();
 
 // Shows the error box for the exception and acts on the answer (Cancel does not return).
 void HandleUncaughtError(std::exception_ptr error) noexcept;
@@ -51,24 +54,13 @@ const std::string& LastMessage();
 int Count();
 } // namespace ErrorBox
 
-// Ends the program at once, as Cancel in the error box does: FinishProgram, then the process
-// ends with its exit status.
-[[noreturn]] void StopProgramAtOnce();
-// Ends the program as StopProgramAtOnce does, for a SIGTERM, SIGINT or SIGHUP: nobody may be
-// there to answer a box, so none is shown from now on (the end's failures stay on standard
-// error), and the process then ends by `sig`.
-[[noreturn]] void StopProgramBySignal(int sig);
-// From now on SIGTERM, SIGINT and SIGHUP, outside a write in flight, come to the event loop and
-// to every loop nested in it (a message window's wait, a box, the build's pending events), which
-// ends the program there with StopProgramBySignal. Before this, and where it cannot be set up,
-// they end the program at once. Needs the application object.
-void EndProgramOnSignals();
-// The program's finalisation, which gives the exit status; the program sets it at its start.
-using Finalisation = int (*)();
-void SetFinalisation(Finalisation finalise);
-// Runs the finalisation once and gives its exit status (0 without one); later calls give the
-// same status without running it again. No handler runs from its start on.
-int FinishProgram();
+// What Cancel in the error box asks for: the program's end at once, which does not return. The
+// program entry sets it; until then Cancel ends the process at once with status 0.
+using EndAtOnceHook = void (*)();
+void SetEndAtOnceHook(EndAtOnceHook hook);
+// From now on every error box is answered with OK unseen: the program ends where nobody may be
+// there to answer one (an ending signal, a lost display), and standard error has the failures.
+void AnswerNoMoreBoxes();
 
 // Asks the event loop to end once the running handler returns. Until it has ended, Qt shows no
 // modal box (each returns at once, unseen): a failure met meanwhile is for the end to show.
