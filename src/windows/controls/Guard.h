@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "windows/controls/Commands.h"
+
 namespace tl {
 
 // Whether the program's end has begun (FinishProgram): from then on no handler runs.
@@ -23,7 +25,7 @@ void Guarded(F&& handler) noexcept
     if (ProgramFinishing())
         return;
     try {
-        handler();
+        RunCommand(handler);
     } catch (...) {
         HandleUncaughtError(std::current_exception());
     }
