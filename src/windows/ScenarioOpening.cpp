@@ -193,7 +193,8 @@ void TForm1::MenuItemNewProjectClick(TObject*)
     SaveNewProjectDialog.InitialDir = Cfg->ReadStr(keys::LastUsedDir);
     if (!SaveNewProjectDialog.Execute())
         return;
-    Panel1->hide();
+    // The pages stay up: an opening that fails hides them itself, and one refused before the
+    // open scenario is closed leaves the window showing that scenario.
     ProjectOpen(SaveNewProjectDialog.FileName);
 }
 
@@ -201,7 +202,6 @@ void TForm1::MenuItemProjectLoadClick(TObject*)
 {
     if (!OpenDialogProject.Execute())
         return;
-    Panel1->hide();
     ProjectOpen(OpenDialogProject.FileName);
 }
 
