@@ -54,8 +54,7 @@ std::string TForm1::ShownOutput() const
 
 bool TForm1::EditNamesShownOutput() const
 {
-    const int row = ListBox1->ItemIndex();
-    return row >= 0 && ListBox1->Item(row) == DestSRTNameEdit->Text();
+    return ListBox1->ItemIndex() >= 0 && ShownOutput() == DestSRTNameEdit->Text();
 }
 
 void TForm1::DestSRTNameEditChange(TObject*)

@@ -17,6 +17,7 @@ bool ProgramFinishing();
 // Shows the error box for the exception and acts on the answer (Cancel does not return).
 void HandleUncaughtError(std::exception_ptr error) noexcept;
 
+// Runs the handler as one command (RunCommand): what it held, its messages, comes after it.
 template <class F>
 void Guarded(F&& handler) noexcept
 {
