@@ -62,7 +62,9 @@ void WindowsBuildUi::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void WindowsBuildUi::ShowMessageWindow(const std::string& caption, const std::string& text)
 {
-    tl::ShowMessageWindow(caption, text);
+    // Where the build shows it: a stop message waits while the build's window is hidden, and
+    // after it the build only shows, enables and focuses that window again.
+    tl::ShowMessageWindowNow(caption, text);
 }
 
 bool RunBuildScenario()

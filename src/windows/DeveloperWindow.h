@@ -63,9 +63,21 @@ public:
     void AddDestSRTButtonClick(TObject* Sender);
     void DeleteDestSRTButtonClick(TObject* Sender);
     void DeleteDestSRTSafetyClampChange(TObject* Sender);
-    // Whether the edit names the output whose segments the window shows: the selected row of
-    // the output list, byte for byte. Keys of an output are written under that name only.
+    // The output whose segments the window shows: the selected row of the output list, or
+    // empty when no row is selected. Typing changes the edit only, never what is shown.
+    std::string ShownOutput() const;
+    // Whether the edit names the shown output, byte for byte: the segment commands act only
+    // then, so that a name typed over it is never taken for the output they change.
     bool EditNamesShownOutput() const;
+    // What is stored per output (the active source, the reference, the selected segment, the
+    // segment list) goes under the shown output's name, never under the edit's text; with no
+    // output shown, nothing is stored. `write` gets the name.
+    template <class Write>
+    void StoreForShownOutput(Write&& write) const
+    {
+        if (const std::string name = ShownOutput(); !name.empty())
+            write(name);
+    }
 
     // Program settings and the window geometry in the configuration (ProgramSettings.cpp).
     void CheckBox1Change(TObject* Sender);

@@ -28,11 +28,11 @@ class TScript;
 // its file only when something in it changed since the file was read or last written.
 extern std::unique_ptr<TTeXtruct> Project;
 
-// The scenario store a command found open. A command that lets other commands run in its middle
-// (a message window's wait) notes it first and, after the wait, goes on only while StillOpen:
-// another command may have closed or replaced the store, and has then refilled or emptied the
-// window itself. A new store may stand where the freed one stood, so the note is the store's own
-// opening number (TMemIniFile::Opening), not its address.
+// The scenario store a command found open. A message window waits only once its command has
+// returned, but the build lets other commands run between its steps: the user window's build
+// notes the store first and, after the build, goes on only while StillOpen, since another command
+// may have closed or replaced the store. A new store may stand where the freed one stood, so the
+// note is the store's own opening number (TMemIniFile::Opening), not its address.
 struct ProjectNote {
     uint64_t opening = 0; // 0: no store was open
 };

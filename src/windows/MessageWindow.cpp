@@ -6,6 +6,7 @@
 
 #include "windows/MainUnit.h"
 #include "windows/controls/Bind.h"
+#include "windows/controls/Commands.h"
 #include "windows/controls/FormResources.h"
 #include "windows/controls/Layout.h"
 #include "windows/pictures/Pictures.h"
@@ -55,6 +56,11 @@ void TForm2::hideEvent(QHideEvent* event)
 void InitForm2Resources() { RegisterFormResource("TForm2", kFormDataType); }
 
 void ShowMessageWindow(const std::string& Caption, const std::string& Text)
+{
+    AfterCommand([Caption, Text] { ShowMessageWindowNow(Caption, Text); });
+}
+
+void ShowMessageWindowNow(const std::string& Caption, const std::string& Text)
 {
     auto* window = new TForm2();
     window->SetCaption(Caption);

@@ -29,8 +29,13 @@ private:
 // Registers the message window's form resource.
 void InitForm2Resources();
 
-// Shows a new message window and returns once a message window has been closed. Not modal:
+// Shows a new message window and waits until a message window has been closed. Not modal:
 // every other window keeps working meanwhile, and the event loop sleeps while nothing happens.
+// Asked for while a command runs, the window and its wait come once that command has returned
+// (AfterCommand), so the wait is the last thing a command does; outside a command, at once.
 void ShowMessageWindow(const std::string& Caption, const std::string& Text);
+// The same in the middle of the running command: for the build alone, which hides its window
+// while its message waits and shows it again only afterwards.
+void ShowMessageWindowNow(const std::string& Caption, const std::string& Text);
 
 } // namespace tl

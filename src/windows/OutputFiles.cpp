@@ -46,11 +46,15 @@ void TForm1::DeleteDestSRTSafetyClampChange(TObject*)
     DeleteDestSRTButton->setEnabled(DeleteDestSRTSafetyClamp->Checked());
 }
 
+std::string TForm1::ShownOutput() const
+{
+    const int row = ListBox1->ItemIndex();
+    return row < 0 ? std::string() : ListBox1->Item(row);
+}
+
 bool TForm1::EditNamesShownOutput() const
 {
-    // Typing changes the edit only; the segments shown are still those of the selected row.
-    const int row = ListBox1->ItemIndex();
-    return row >= 0 && ListBox1->Item(row) == DestSRTNameEdit->Text();
+    return ListBox1->ItemIndex() >= 0 && ShownOutput() == DestSRTNameEdit->Text();
 }
 
 void TForm1::DestSRTNameEditChange(TObject*)

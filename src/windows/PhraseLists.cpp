@@ -1,7 +1,6 @@
 // The source and reference phrase lists, the source chooser and the segment selection.
 #include "windows/DeveloperWindow.h"
 
-#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -33,18 +32,21 @@ void Highlight(TCustomListBox* list, const std::vector<char>& rows)
     list->show();
 }
 
-// The chooser's entry that stands for file `file` of the list: the entry spelt as its name,
-// else the first one equal to it ignoring ASCII case whose own look-up among the files finds
-// this file. So of "ep01.srt" and "EP01.srt" each ticks and unticks its own entry only.
+// The chooser's entry that stands for file `file` of the list: the one look-up of a name, done
+// among the entries that the same look-up among the files takes for this file. So of
+// "ep01.srt" and "EP01.srt" each ticks and unticks its own entry only.
 int EntryOfFile(const std::vector<std::string>& entries, const std::vector<std::string>& files, int file)
 {
     const std::string& name = files[static_cast<size_t>(file)];
-    if (const auto spelt = std::find(entries.begin(), entries.end(), name); spelt != entries.end())
-        return static_cast<int>(spelt - entries.begin());
+    std::vector<int> own;
     for (size_t e = 0; e < entries.size(); ++e)
         if (SameTextAscii(entries[e], name) && IndexOfName(files, entries[e]) == file)
-            return static_cast<int>(e);
-    return -1;
+            own.push_back(static_cast<int>(e));
+    const auto ownAt = [&](int i) -> const std::string& {
+        return entries[static_cast<size_t>(own[static_cast<size_t>(i)])];
+    };
+    const int found = IndexOfName(static_cast<int>(own.size()), ownAt, name);
+    return found < 0 ? -1 : own[static_cast<size_t>(found)];
 }
 
 } // namespace
@@ -66,10 +68,9 @@ void TForm1::ComboBox1Change(TObject*)
     }
     CheckListBox2->SetItems(SortedPhraseRows(*SrcScript));
     RepaintSelectedSegs();
-    // Loaded all the same for a name typed over the shown output's, but stored under no name
-    // but that output's: a typed name may be another output, or a key of the store's own.
-    if (EditNamesShownOutput())
-        Project->WriteStr(keys::ActiveSourcePath(DestSRTNameEdit->Text()), ComboBox1->Text());
+    StoreForShownOutput([this](const std::string& output) {
+        Project->WriteStr(keys::ActiveSourcePath(output), ComboBox1->Text());
+    });
 }
 
 void TForm1::CheckListBox1Click(TObject*)
@@ -122,8 +123,9 @@ void TForm1::LoadRefSub(const std::string& FileName)
     // Sorted first; the old rows go only then.
     RefSubCheckBox->SetItems(SortedPhraseRows(*RefScript));
     RepaintSelectedSegs();
-    if (EditNamesShownOutput())
-        Project->WriteStr(keys::RefSubPath(DestSRTNameEdit->Text()), FileName);
+    StoreForShownOutput([&FileName](const std::string& output) {
+        Project->WriteStr(keys::RefSubPath(output), FileName);
+    });
 }
 
 // A click on a segment line does nothing beyond the selection handling.
@@ -140,8 +142,9 @@ void TForm1::ListBox2SelectionChange(TObject*, bool)
     ShEdit->SetText(SegmentSignedShiftText(line));
     ScEdit->SetText(SegmentScaleText(line));
     RepaintSelectedSegs();
-    if (EditNamesShownOutput())
-        Project->WriteInt(keys::SelectedSegPath(DestSRTNameEdit->Text()), selected);
+    StoreForShownOutput([selected](const std::string& output) {
+        Project->WriteInt(keys::SelectedSegPath(output), selected);
+    });
 }
 
 void TForm1::RepaintSelectedSegs()
@@ -161,8 +164,9 @@ void TForm1::RepaintSelectedSegs()
 
 void TForm1::FlushSegs()
 {
-    if (EditNamesShownOutput())
-        Project->WriteList(keys::SegmentsPath(DestSRTNameEdit->Text()), ListBox2->Items());
+    StoreForShownOutput([this](const std::string& output) {
+        Project->WriteList(keys::SegmentsPath(output), ListBox2->Items());
+    });
     Project->Flush();
 }
 

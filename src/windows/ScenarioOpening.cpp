@@ -15,6 +15,7 @@
 #include "windows/BuildSeam.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
+#include "windows/controls/Commands.h"
 #include "windows/controls/Guard.h"
 
 namespace tl {
@@ -101,19 +102,16 @@ void TForm1::ProjectOpen(const std::string& FileName)
         throw;
     }
     SetCaption(NamePartOf(FileName) + " - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
-    if (!Project->ReadStr(keys::Rips).empty()) {
-        const ProjectNote opened = NoteProject();
-        ShowMessageWindow(kOldFormatCaption, kOldFormatText);
-        // The loop ends once the running command returns; the window is still filled.
-        EndEventLoop();
-        // Other commands ran during the wait: one of them may have closed this store or opened
-        // another, which the configuration and the window then name.
-        if (!StillOpen(opened))
-            return;
-    }
+    const bool oldFormat = !Project->ReadStr(keys::Rips).empty();
     Cfg->WriteStr(keys::CurrentProject, FileName);
     WriteConfigNow();
     RefillProjectForms();
+    // Last, once the window shows this scenario whole: what the author does during the wait
+    // acts on it. The loop ends after the message, once the running command has returned.
+    if (oldFormat) {
+        ShowMessageWindow(kOldFormatCaption, kOldFormatText);
+        AfterCommand(EndEventLoop);
+    }
 }
 
 void TForm1::RefillProjectForms()
@@ -131,16 +129,11 @@ void TForm1::RefillProjectForms()
 
 void TForm1::RefillRipForms()
 {
-    // Showing an output file may wait on a message (a script that cannot be read), and what
-    // runs meanwhile may close or replace the store: the rest is then not this refill's to do.
-    const ProjectNote opened = NoteProject();
     Panel1->show();
     std::vector<std::string> outputs;
     Project->ReadList(keys::ScriptList, outputs);
     ListBox1->SetItems(outputs);
     ListBox1->SetItemIndex(ListBox1->IndexOf(Project->ReadStr(keys::CurrentDestFile)));
-    if (!StillOpen(opened))
-        return;
     DestSRTNameEdit->SetText(Project->ReadStr(keys::CurrentDestFile));
     if (ListBox1->ItemIndex() < 0)
         Notebook1->SetPageIndex(0);
@@ -156,8 +149,6 @@ void TForm1::RefillRipForms()
     }
     CheckListBox1Click(nullptr);
     RefillDestFileForms();
-    if (!StillOpen(opened))
-        return;
     CheckBox3->SetChecked(Project->ReadInt(keys::ClearSelections) != 0);
     std::vector<std::string> header;
     Project->ReadLines(keys::SsaHeader, header);
@@ -173,33 +164,24 @@ void TForm1::RefillDestFileForms()
     }
     SegsPage->SetCaption("Сегменты файла " + name);
     CheckListBox2->Clear();
-    // Each script load may wait on its message, as in RefillRipForms. Another output chosen
-    // meanwhile has refilled the window for itself; this refill must not go on over it.
-    const ProjectNote opened = NoteProject();
-    const int row = ListBox1->ItemIndex();
-    const auto overtaken = [&] { return !StillOpen(opened) || ListBox1->ItemIndex() != row; };
     const std::string source = Project->ReadStr(keys::ActiveSourcePath(name));
     if (!source.empty() && ComboBox1->IndexOf(source) < 0)
         ComboBox1->Add(source);
     ComboBox1->SetText(source);
     ComboBox1->SetItemIndex(ComboBox1->IndexOf(ComboBox1->Text()));
     ComboBox1Change(nullptr);
-    if (overtaken())
-        return;
     RefScript.reset();
     const std::string reference = Project->ReadStr(keys::RefSubPath(name));
     if (FileExists(reference))
         LoadRefSub(reference);
     else
         RefSubCheckBox->Clear();
-    if (overtaken())
-        return;
     std::vector<std::string> segments;
     // A name typed and left in the edit comes back from CurrentDestFile naming no listed
     // output; in section Rip it may name the output list or the SSA header, no segments. The
-    // selected row decides, not the edit: it may have been typed over during a wait above.
-    if (row >= 0 && ListBox1->Item(row) == name)
-        Project->ReadList(keys::SegmentsPath(name), segments);
+    // shown output decides, not the edit.
+    if (const std::string shown = ShownOutput(); !shown.empty())
+        Project->ReadList(keys::SegmentsPath(shown), segments);
     ListBox2->SetItems(segments);
     const int selected = Project->ReadInt(keys::SelectedSegPath(name));
     if (ListBox2->Count() > 0 && selected < ListBox2->Count())
@@ -211,7 +193,8 @@ void TForm1::MenuItemNewProjectClick(TObject*)
     SaveNewProjectDialog.InitialDir = Cfg->ReadStr(keys::LastUsedDir);
     if (!SaveNewProjectDialog.Execute())
         return;
-    Panel1->hide();
+    // The pages stay up: an opening that fails hides them itself, and one refused before the
+    // open scenario is closed leaves the window showing that scenario.
     ProjectOpen(SaveNewProjectDialog.FileName);
 }
 
@@ -219,7 +202,6 @@ void TForm1::MenuItemProjectLoadClick(TObject*)
 {
     if (!OpenDialogProject.Execute())
         return;
-    Panel1->hide();
     ProjectOpen(OpenDialogProject.FileName);
 }
 

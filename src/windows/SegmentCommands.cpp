@@ -116,7 +116,6 @@ void TForm1::Button3Click(TObject*)
 {
     if (OutputRefused(*this))
         return;
-    const ProjectNote opened = NoteProject();
     const MarkedRows source = CheckedRows(*CheckListBox2);
     const MarkedRows reference = CheckedRows(*RefSubCheckBox);
     if (!MarkCountsAllowed(source.count, reference.count)) {
@@ -134,18 +133,15 @@ void TForm1::Button3Click(TObject*)
     // Before a clamp message, which would promise a segment.
     if (SourceRefused(ComboBox1->Text()))
         return;
-
-    if (seg.limit != ScaleLimit::Within) {
+    const auto limitMessage = [&seg] {
         const LimitMessage message = ScaleLimitMessage(seg.limit);
         Message(message.caption, message.text);
-        if (seg.limit == ScaleLimit::Refused)
-            return;
-        // Other commands ran during the wait: an opening may have closed or replaced the
-        // scenario the marks were made in, and the chooser or the output's name may have been
-        // retyped.
-        if (!StillOpen(opened) || OutputRefused(*this) || SourceRefused(ComboBox1->Text()))
-            return;
+    };
+    if (seg.limit == ScaleLimit::Refused) {
+        limitMessage();
+        return;
     }
+
     const std::string line = MakeSegmentLine(seg.t1, seg.t2, seg.shift, seg.scale, ComboBox1->Text());
     ListBox2->SetItemIndex(ListBox2->Add(line));
     FlushSegs();
@@ -155,6 +151,10 @@ void TForm1::Button3Click(TObject*)
         ClearChecks(*CheckListBox2);
         ClearChecks(*RefSubCheckBox);
     }
+    // The clamped segment stands before its message waits: made from the marks, the source and
+    // the output the window shows, whatever the author does meanwhile.
+    if (seg.limit != ScaleLimit::Within)
+        limitMessage();
 }
 
 void TForm1::Button4Click(TObject* Sender)

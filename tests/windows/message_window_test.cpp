@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "QtEnvironment.h"
+#include "platform/Exceptions.h"
 #include "windows/MainUnit.h"
 #include "windows/MessageWindow.h"
 #include "windows/controls/Buttons.h"
+#include "windows/controls/Guard.h"
 
 namespace tl {
 namespace {
@@ -146,6 +150,54 @@ TEST(MessageWindow, OtherWindowsKeepWorkingWhileItWaits)
     });
     ShowMessageWindow("a", "b");
     EXPECT_EQ(clicks, 1);
+}
+
+// A command that an event starts (a click) has done its work before its messages wait, one
+// after the other in the order asked for; a command clicked during a wait is a command of its
+// own, whose message waits as it returns. A failure of the command is shown after its messages.
+TEST(MessageWindow, AMessageAskedForByACommandWaitsOnceTheCommandHasReturned)
+{
+    App();
+    TButton first;
+    TButton second;
+    first.show();
+    second.show();
+    std::vector<std::string> events;
+    const int boxes = ErrorBox::Count();
+    second.OnClick = [&](TObject*) {
+        ShowMessageWindow("second", "C");
+        events.push_back("second returns");
+    };
+    first.OnClick = [&](TObject*) {
+        ShowMessageWindow("first", "A");
+        ShowMessageWindow("first again", "B");
+        events.push_back("first returns");
+        throw Exception("failed");
+    };
+    test::WhenMessageShows([&] {
+        TForm2* shown = Form2;
+        events.push_back("waits on " + Form2->Caption());
+        test::WhenMessageShows([&] {
+            events.push_back("waits on " + Form2->Caption());
+            ClickClose(Form2);
+        });
+        QTest::mouseClick(&second, Qt::LeftButton);
+        events.push_back("second done");
+        test::WhenMessageShows([&] {
+            events.push_back("waits on " + Form2->Caption());
+            events.push_back("boxes: " + std::to_string(ErrorBox::Count() - boxes));
+            ClickClose(Form2);
+        });
+        ClickClose(shown);
+    });
+    ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+    QTest::mouseClick(&first, Qt::LeftButton);
+    EXPECT_EQ(events, (std::vector<std::string>{"first returns", "waits on first", "second returns",
+                                                "waits on second", "second done", "waits on first again",
+                                                "boxes: 0"}));
+    EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+    EXPECT_EQ(ErrorBox::LastMessage(), "failed.");
+    EXPECT_EQ(Form2, nullptr);
 }
 
 } // namespace

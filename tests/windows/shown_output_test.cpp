@@ -136,36 +136,57 @@ TEST_F(ShownOutput, EverySegmentCommandRefusesWhileTheEditNamesAnotherOutput)
     EXPECT_EQ(disk.ReadStr(keys::SsaHeader), "[Script Info]{{/n}}Title: ep");
 }
 
-// A message's wait lets the author retype the name; the segment it promised is then refused.
-TEST_F(ShownOutput, ANameTypedWhileTheClampMessageWaitsRefusesTheSegment)
+// "Облом!" waits once the clamped segment is stored: made from the marks, on the output and
+// from the source the window showed, whatever the author picks or types during the wait.
+TEST_F(ShownOutput, TheClampedSegmentIsStoredBeforeItsMessageWaits)
 {
-    const std::string onDisk = Scenario();
-    form->CheckListBox2->SetChecked(1, true);
-    form->RefSubCheckBox->SetChecked(2, true);
-    Message seen;
-    test::WhenMessageShows([this, &seen] {
-        EXPECT_EQ(Form2->Caption(), "Облом!");
-        form->DestSRTNameEdit->SetText("b.srt");
-        CloseMessagesInto(seen);
-        QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
-    });
-    Click(form->Button3);
-    test::Pump();
-    closer.reset();
-    EXPECT_EQ(seen.count, 1);
-    EXPECT_EQ(seen.lines, std::vector<std::string>{kNotShownText});
-    EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA1, kSegA2}));
-    EXPECT_EQ(Scenario(), onDisk);
+    const std::string original = Scenario();
+    const std::string clamped = Seg("00:00:05,000..00:00:06,000, +00:00:07,000, x9.99990");
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"another output picked on the files page",
+         [&] {
+             form->Notebook1->SetPageIndex(0);
+             ClickRow(form->ListBox1, 1);
+             ASSERT_EQ(form->ListBox2->Items(), std::vector<std::string>{kSegB});
+         }},
+        {"another source picked in the chooser",
+         [&] { emit form->ComboBox1->activated(form->ComboBox1->IndexOf("other.srt")); }},
+        {"another output's name typed into the edit", [&] { form->DestSRTNameEdit->SetText("b.srt"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project.reset();
+        test::WriteFile(path, original);
+        OpenScenario(path);
+        form->CheckListBox2->SetChecked(1, true);
+        form->RefSubCheckBox->SetChecked(2, true);
+        Message seen;
+        test::WhenMessageShows([&] {
+            EXPECT_EQ(Form2->Caption(), "Облом!");
+            EXPECT_EQ(form->ListBox2->Items(), (std::vector<std::string>{kSegA1, kSegA2, clamped}));
+            c.meanwhile();
+            CloseMessagesInto(seen);
+        });
+        Click(form->Button3);
+        test::Pump();
+        closer.reset();
+        EXPECT_EQ(seen.count, 1);
+        const TTeXtruct disk = OnDisk(path);
+        EXPECT_EQ(disk.ReadStr(keys::SegmentsPath("a.srt")), kSegA1 + "/" + kSegA2 + "/" + clamped);
+        EXPECT_EQ(disk.ReadStr(keys::SegmentsPath("b.srt")), kSegB);
+    }
 }
 
-// A source, a reference and a segment chosen while the edit names no shown output load and
-// show as ever, but nothing is stored under the typed name, nor under the listed b.srt.
-TEST_F(ShownOutput, WhatIsChosenWhileTheEditNamesAnotherOutputLoadsButIsNotStored)
+// A source, a reference and a segment chosen while the edit names another output are stored
+// under the output the window shows, whose scripts and segments they are, and under no other.
+TEST_F(ShownOutput, WhatIsChosenWhileTheEditNamesAnotherOutputIsStoredUnderTheShownOne)
 {
     for (const char* name : {"new.srt", "b.srt"}) {
         SCOPED_TRACE(name);
         TypeName(name);
-        const std::string stored = Project->ToBytes();
 
         emit form->ComboBox1->activated(form->ComboBox1->IndexOf("other.srt"));
         EXPECT_EQ(form->CheckListBox2->Items(), std::vector<std::string>{"00:00:03,000  Other"});
@@ -176,23 +197,21 @@ TEST_F(ShownOutput, WhatIsChosenWhileTheEditNamesAnotherOutputLoadsButIsNotStore
         EXPECT_EQ(form->ListBox2->ItemIndex(), 1);
         EXPECT_EQ(form->T1Edit->Text(), "00:00:05,000");
 
-        EXPECT_EQ(Project->ToBytes(), stored);
+        EXPECT_EQ(Project->ReadStr(keys::ActiveSourcePath("a.srt")), "other.srt");
+        EXPECT_EQ(Project->ReadStr(keys::RefSubPath("a.srt")), world / "ref2.srt");
+        EXPECT_EQ(Project->ReadInt(keys::SelectedSegPath("a.srt")), 1);
+        EXPECT_EQ(Project->ReadStr(keys::ActiveSourcePath(name)), name == std::string("b.srt") ? "src.srt" : "");
+        EXPECT_EQ(Project->ReadStr(keys::RefSubPath(name)), "");
+        EXPECT_EQ(Project->ReadStr(keys::SelectedSegPath(name)), name == std::string("b.srt") ? "0" : "");
         // Back to the shown output's scripts for the next name.
         emit form->ComboBox1->activated(form->ComboBox1->IndexOf("src.srt"));
+        FileDialogHook::SetNextAnswer(world / "ref.srt");
+        Click(form->LoadReferenceEngSub);
         form->ListBox2->SetItemIndex(0);
     }
-
-    // Under the shown output's own name they are stored.
-    TypeName("a.srt");
-    emit form->ComboBox1->activated(form->ComboBox1->IndexOf("other.srt"));
-    FileDialogHook::SetNextAnswer(world / "ref2.srt");
-    Click(form->LoadReferenceEngSub);
-    ClickRow(form->ListBox2, 1);
-    EXPECT_EQ(Project->ReadStr(keys::ActiveSourcePath("a.srt")), "other.srt");
-    EXPECT_EQ(Project->ReadStr(keys::RefSubPath("a.srt")), world / "ref2.srt");
-    EXPECT_EQ(Project->ReadInt(keys::SelectedSegPath("a.srt")), 1);
-    EXPECT_EQ(Project->ReadStr(keys::ActiveSourcePath("b.srt")), "src.srt");
-    EXPECT_EQ(Project->ReadStr(keys::RefSubPath("b.srt")), "");
+    EXPECT_EQ(Project->ReadStr(keys::ActiveSourcePath("a.srt")), "src.srt");
+    EXPECT_EQ(Project->ReadStr(keys::RefSubPath("a.srt")), world / "ref.srt");
+    EXPECT_EQ(Project->ReadInt(keys::SelectedSegPath("a.srt")), 0);
 }
 
 // The edit's text is kept as CurrentDestFile at every keystroke, so a name left there is what

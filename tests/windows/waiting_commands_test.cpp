@@ -1,6 +1,7 @@
-// Commands that let other commands run in their middle (a message window's wait, the build's
-// pending events): another command run meanwhile closes or replaces the scenario store, and
-// the waiting command then stops without touching the window or the new store.
+// Commands during which other commands run: a command's message waits once it has done its
+// work, and the build lets pending events run between its steps. Another command run meanwhile
+// closes or replaces the scenario store; what the first one did stands, and nothing of it
+// follows the wait into the window or the new store.
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ const char* const kReference = "1\n00:00:02,000 --> 00:00:03,000\na\n\n2\n00:00:
 
 const std::string kSegA = "00:00:00,000..00:00:04,000, +00:00:01,000, x1.00000" + kFrom + "src.srt";
 const std::string kSegB = "00:00:04,000..00:00:30,000, +00:00:02,000, x1.00000" + kFrom + "src.srt";
+// The segment of those marks, its scale cut to the limit.
+const std::string kClamped = "00:00:05,000..00:00:06,000, +00:00:07,000, x9.99990" + kFrom + "src.srt";
 
 class WaitingCommands : public test::AuthorWorld {
 protected:
@@ -97,7 +100,7 @@ protected:
 // (through the other dialog, so the name the waiting command was given stays as it was).
 enum class Meanwhile { AFolder, AFifo, AnotherScenario };
 
-TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitStopsTheCommandThatWaited)
+TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitFindsTheCommandThatWaitedDone)
 {
     struct Road {
         const char* name;
@@ -121,13 +124,13 @@ TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitStopsTheCommandThatWa
                                        {"a.srt"}, "a.srt=" + kSegA)), true, {}},
         {"old format", "Гомен насай... v_v",
          Put("old.tlx", Scenario("a.srt", scripts, {"a.srt"}, "a.srt=" + kSegA, "Rips=tv\n")), true, {}},
-        // A segment from marks whose scale is cut to the limit, after its message.
+        // A segment from marks whose scale is cut to the limit, stored before its message.
         {"marks", "Облом!",
          Put("marks.tlx", Scenario("a.srt", scripts, {"a.srt"}, "a.srt=" + kSegA)), false,
          [this] {
              form->CheckListBox2->SetChecked(1, true);
              form->RefSubCheckBox->SetChecked(2, true);
-             form->Button3->Click();
+             form->Button3->click();
          }},
         // Between the build's segments; its window is disabled then, but a window that is not
         // the build's one stays open to commands (the user window's switch to developer mode).
@@ -154,10 +157,12 @@ TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitStopsTheCommandThatWa
             later.clear();
             RunWhileWaiting(
                 [&] {
-                    if (road.opensIt)
-                        OpenScenario(road.scenario);
-                    else
+                    if (road.opensIt) {
+                        FileDialogHook::SetNextAnswer(road.scenario);
+                        form->MenuItemProjectLoad->trigger();
+                    } else {
                         road.command();
+                    }
                 },
                 [&] {
                     FileDialogHook::SetNextAnswer(opened);
@@ -170,7 +175,10 @@ TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitStopsTheCommandThatWa
                 });
 
             EXPECT_EQ(waitedOn, road.waitsOn);
-            EXPECT_EQ(later, std::vector<std::string>{});
+            // An opening fills its output twice (as the output is selected, then as the rest
+            // is filled), and each filling reports the script it cannot read.
+            const bool twice = road.opensIt && std::string(road.name) != "old format";
+            EXPECT_EQ(later, twice ? std::vector<std::string>{road.waitsOn} : std::vector<std::string>{});
             if (what != Meanwhile::AnotherScenario) {
                 EXPECT_EQ(ErrorBox::Count(), boxes + 1);
                 EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"" + opened + "\".");
@@ -189,10 +197,13 @@ TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitStopsTheCommandThatWa
                 EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), other);
                 EXPECT_EQ(OnDisk(other).ReadStr(keys::SegmentsPath("o.srt")), kSegB);
             }
-            // What the road started in got nothing after the wait: no segment, and a build
-            // made every output from the scenario as it stood when it began.
+            // What the road started in holds what its command did before the wait, and nothing
+            // after it: the clamped segment, and a build made every output from the scenario as
+            // it stood when it began.
+            const std::string segments =
+                TTeXtruct::FromBytes(road.scenario, before).ReadStr(keys::SegmentsPath("a.srt"));
             EXPECT_EQ(OnDisk(road.scenario).ReadStr(keys::SegmentsPath("a.srt")),
-                      TTeXtruct::FromBytes(road.scenario, before).ReadStr(keys::SegmentsPath("a.srt")));
+                      std::string(road.name) == "marks" ? segments + "/" + kClamped : segments);
             if (road.scenario == build) {
                 EXPECT_EQ(test::ListFolder(world / "build"), (std::vector<std::string>{"a.srt", "b.srt"}));
             }
@@ -202,8 +213,8 @@ TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitStopsTheCommandThatWa
 }
 
 // The same store, another output: the author picks a.srt, whose source cannot be read, and
-// while its message waits picks b.srt. That refill shows b.srt whole; the one that waited stops,
-// so a segment deleted next leaves a.srt's segments as they were.
+// while its message waits picks b.srt. The window then shows b.srt whole, and a segment deleted
+// next leaves a.srt's segments as they were. The message of a.srt's reference still follows.
 TEST_F(WaitingCommands, AnotherOutputChosenDuringTheWaitKeepsTheWindowItsOwn)
 {
     const std::string scenario = Put(
@@ -214,11 +225,11 @@ TEST_F(WaitingCommands, AnotherOutputChosenDuringTheWaitKeepsTheWindowItsOwn)
                    "\nSelectedSeg=0\n");
     OpenScenario(scenario);
     ASSERT_EQ(form->ListBox2->Items(), std::vector<std::string>{kSegB});
-    RunWhileWaiting([&] { form->ListBox1->SetItemIndex(0); }, [&] { form->ListBox1->SetItemIndex(1); });
+    // Picked as the author does: a selection change that is no program's.
+    RunWhileWaiting([&] { form->ListBox1->setCurrentRow(0); }, [&] { form->ListBox1->setCurrentRow(1); });
 
     EXPECT_EQ(waitedOn, "Скрипт не загружен!");
-    // The reference of a.srt, which cannot be read either, was never tried.
-    EXPECT_EQ(later, std::vector<std::string>{});
+    EXPECT_EQ(later, std::vector<std::string>{"Cкрипт не загружен!"});
     EXPECT_EQ(form->DestSRTNameEdit->Text(), "b.srt");
     EXPECT_EQ(form->ListBox2->Items(), std::vector<std::string>{kSegB});
     EXPECT_EQ(form->CheckListBox2->Count(), 2);

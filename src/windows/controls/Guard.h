@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "windows/controls/Commands.h"
+
 namespace tl {
 
 // Whether the program's end has begun: from then on no handler runs. The end marks it as it
@@ -18,6 +20,7 @@ void MarkProgramFinishing();
 // Shows the error box for the exception and acts on the answer (Cancel does not return).
 void HandleUncaughtError(std::exception_ptr error) noexcept;
 
+// Runs the handler as one command (RunCommand): what it held, its messages, comes after it.
 template <class F>
 void Guarded(F&& handler) noexcept
 {
@@ -26,7 +29,7 @@ void Guarded(F&& handler) noexcept
     if (ProgramFinishing())
         return;
     try {
-        handler();
+        RunCommand(handler);
     } catch (...) {
         HandleUncaughtError(std::current_exception());
     }
