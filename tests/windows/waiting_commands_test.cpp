@@ -93,11 +93,12 @@ protected:
 };
 
 // The other command: "Подключить существующий..." on a folder or a FIFO named as a scenario,
-// which cannot be opened, or "Создать новый..." at the name of another scenario, which opens it
-// (through the other dialog, so the name the waiting command was given stays as it was).
+// which cannot be opened and leaves the open scenario open, or "Создать новый..." at the name of
+// another scenario, which opens it (through the other dialog, so the name the waiting command was
+// given stays as it was).
 enum class Meanwhile { AFolder, AFifo, AnotherScenario };
 
-TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitStopsTheCommandThatWaited)
+TEST_F(WaitingCommands, AStoreReplacedDuringTheWaitStopsTheCommandThatWaited)
 {
     struct Road {
         const char* name;
@@ -170,13 +171,15 @@ TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitStopsTheCommandThatWa
                 });
 
             EXPECT_EQ(waitedOn, road.waitsOn);
-            EXPECT_EQ(later, std::vector<std::string>{});
             if (what != Meanwhile::AnotherScenario) {
+                // Nothing was replaced: the command that waited goes on with its own scenario.
                 EXPECT_EQ(ErrorBox::Count(), boxes + 1);
                 EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"" + opened + "\".");
-                EXPECT_EQ(Project, nullptr);
-                EXPECT_TRUE(form->Panel1->isHidden());
+                ASSERT_NE(Project, nullptr);
+                EXPECT_EQ(Project->FileName(), road.scenario);
+                EXPECT_FALSE(form->Panel1->isHidden());
             } else {
+                EXPECT_EQ(later, std::vector<std::string>{});
                 EXPECT_EQ(ErrorBox::Count(), boxes);
                 ASSERT_NE(Project, nullptr);
                 EXPECT_EQ(Project->FileName(), other);
@@ -188,11 +191,11 @@ TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitStopsTheCommandThatWa
                 EXPECT_EQ(form->RefSubCheckBox->Count(), 3);
                 EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), other);
                 EXPECT_EQ(OnDisk(other).ReadStr(keys::SegmentsPath("o.srt")), kSegB);
+                // What the road started in got nothing after the wait: no segment.
+                EXPECT_EQ(OnDisk(road.scenario).ReadStr(keys::SegmentsPath("a.srt")),
+                          TTeXtruct::FromBytes(road.scenario, before).ReadStr(keys::SegmentsPath("a.srt")));
             }
-            // What the road started in got nothing after the wait: no segment, and a build
-            // made every output from the scenario as it stood when it began.
-            EXPECT_EQ(OnDisk(road.scenario).ReadStr(keys::SegmentsPath("a.srt")),
-                      TTeXtruct::FromBytes(road.scenario, before).ReadStr(keys::SegmentsPath("a.srt")));
+            // A build made every output from the scenario as it stood when it began.
             if (road.scenario == build) {
                 EXPECT_EQ(test::ListFolder(world / "build"), (std::vector<std::string>{"a.srt", "b.srt"}));
             }
