@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "files/cl_filelist.h"
-#include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "scripts/Script.h"

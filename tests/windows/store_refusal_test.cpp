@@ -143,7 +143,7 @@ TEST_F(StoreRefusal, ARefusedOpeningKeepsTheScenarioThatWasOpenAndBuildable)
 
     ExpectOneBox(boxes, NoScenario(script, "строка 1 стоит до первой секции"));
     EXPECT_TRUE(StateOf(script) == before) << "the script was written";
-    EXPECT_EQ(Project.get(), open);
+    ASSERT_EQ(Project.get(), open);
     EXPECT_EQ(Project->FileName(), example);
     EXPECT_TRUE(form->Panel1->isVisible());
     EXPECT_EQ(form->Caption(), "ep01_bd.tlx" + std::string(kCaption));

@@ -57,6 +57,26 @@ protected:
         return seen;
     }
 
+    // Presses "Собрать" where it must refuse in the error box, answered OK, before any build.
+    // No message may come; one that does is closed and counted.
+    int PressSobratAnsweringItsBox()
+    {
+        int messages = 0;
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&messages] {
+            if (Form2 == nullptr)
+                return;
+            ++messages;
+            Form2->BitBtn1->Click();
+        });
+        closer.start();
+        ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+        QTest::mouseClick(Form4->Button1, Qt::LeftButton);
+        test::Pump();
+        return messages;
+    }
+
     test::StartUpWorld world;
 };
 
@@ -323,20 +343,8 @@ TEST_F(UserWindow, SobratRefusesAFileThatIsNoScenarioAndLeavesItAsItWas)
         const auto time = std::filesystem::last_write_time(scenario);
         world.Start(scenario);
         ASSERT_NE(Form4, nullptr);
-        int messages = 0;
-        QTimer closer;
-        closer.setInterval(0);
-        QObject::connect(&closer, &QTimer::timeout, [&messages] {
-            if (Form2 == nullptr)
-                return;
-            ++messages;
-            Form2->BitBtn1->Click();
-        });
-        closer.start();
         const int boxes = ErrorBox::Count();
-        ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
-        QTest::mouseClick(Form4->Button1, Qt::LeftButton);
-        test::Pump();
+        const int messages = PressSobratAnsweringItsBox();
 
         EXPECT_EQ(messages, 0) << "no build began";
         EXPECT_EQ(ErrorBox::Count(), boxes + 1);
@@ -368,21 +376,8 @@ TEST_F(UserWindow, AScenarioGoneSinceItWasListedIsNamedAndNothingIsMadeInItsPlac
         else
             std::filesystem::remove(scenario);
         const std::vector<std::string> left = test::ListFolder(rip);
-        // No message may come; one that does is closed and counted.
-        int messages = 0;
-        QTimer closer;
-        closer.setInterval(0);
-        QObject::connect(&closer, &QTimer::timeout, [&messages] {
-            if (Form2 == nullptr)
-                return;
-            ++messages;
-            Form2->BitBtn1->Click();
-        });
-        closer.start();
         const int boxes = ErrorBox::Count();
-        ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
-        QTest::mouseClick(Form4->Button1, Qt::LeftButton);
-        test::Pump();
+        const int messages = PressSobratAnsweringItsBox();
 
         EXPECT_EQ(ErrorBox::Count(), boxes + 1);
         EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"" + scenario + "\".");
