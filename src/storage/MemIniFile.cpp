@@ -74,7 +74,6 @@ struct IniLine {
 
 class LineWalk {
 public:
-    LineWalk() = default;
     // A walk inside a section, for a line that is written there.
     static LineWalk InSection()
     {

@@ -62,8 +62,9 @@ TIniSections ParseIniLines(const std::vector<std::string>& lines);
 TIniSections ParseIniText(std::string_view text);
 // The written form: one line per section head and per entry, an empty line between sections
 // except after a head block. A value that the parse would not give back as it stands (outer
-// blanks or tabs, enclosing quotes, a lone quote) is written inside one more pair of quotes,
-// which the parse takes off; every other value is written as it is.
+// blanks or tabs, enclosing quotes, a lone quote, a "]" ending a line that a "[" begins) is
+// written inside one more pair of quotes, which the parse takes off; every other value is
+// written as it is.
 std::vector<std::string> IniTextLines(const TIniSections& sections);
 // Every line followed by one LF.
 std::string JoinIniLines(const std::vector<std::string>& lines);
