@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // opening the written text gives.
     const tl::TTeXtruct reopened = tl::TTeXtruct::FromBytes("fuzz.tlx", written);
     FUZZ_CHECK(reopened.Sections() == store.Sections());
-    FUZZ_CHECK(reopened.ToBytes() == store.ToBytes());
+    // The written form is a fixed point: what the store wrote, a new store writes again.
+    FUZZ_CHECK(reopened.ToBytes() == written);
     // A text that the developer window opens is written back as one it opens again.
     if (tl::CheckIniText(text).fault == tl::TIniTextFault::None)
         FUZZ_CHECK(tl::CheckIniText(written).fault == tl::TIniTextFault::None);
@@ -44,12 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    // Writing back a value that was read changes nothing in the written text; one with a control
-    // byte in its section, key or value is refused, which changes nothing either.
-    // (The written form is no fixed point: a parse may strip quotes once more, so the copy is
-    // compared with its own text.)
+    // Writing back a value that was read changes nothing in the written text; one under a name
+    // the file would not give back, or with a control byte in its value, is refused, which
+    // changes nothing either.
     tl::TTeXtruct copy = tl::TTeXtruct::FromBytes("fuzz.tlx", written);
-    const std::string copyText = copy.ToBytes();
     for (const tl::TIniSection& section : store.Sections())
         for (const tl::TIniEntry& entry : section.Entries)
             if (entry.Name.find('/') == std::string::npos) {
@@ -57,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const std::string value = store.ReadStr(path);
                 if (value.empty())
                     continue;
-                const bool storable = tl::IsStorableText(section.Name) && tl::IsStorableText(entry.Name) &&
+                const bool storable = tl::SectionNameFault(section.Name) == tl::TNameFault::None &&
+                                      tl::KeyNameFault(entry.Name) == tl::TNameFault::None &&
                                       tl::IsStorableText(value);
                 try {
                     copy.WriteStr(path, value);
@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     FUZZ_CHECK(!storable);
                 }
             }
-    FUZZ_CHECK(copy.ToBytes() == copyText);
+    FUZZ_CHECK(copy.ToBytes() == written);
     return 0;
 }

@@ -254,22 +254,4 @@ bool CreateDir(const std::string& path, std::string* errorText)
     return false;
 }
 
-std::string_view LineReader::ReadLine()
-{
-    const size_t start = pos_;
-    size_t i = pos_;
-    const size_t n = text_.size();
-    while (i < n && text_[i] != '\n' && text_[i] != '\r')
-        ++i;
-    const std::string_view line = text_.substr(start, i - start);
-    if (i < n) {
-        if (text_[i] == '\r' && i + 1 < n && text_[i + 1] == '\n')
-            i += 2;
-        else
-            ++i;
-    }
-    pos_ = i;
-    return line;
-}
-
 } // namespace tl

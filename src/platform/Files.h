@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads, line reading and atomic file replacement.
+// Whole-file reads and atomic file replacement.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -69,18 +69,5 @@ bool FileExists(const std::string& path);      // any entry of that name (links 
 bool DirectoryExists(const std::string& path);
 // Creates one folder level; false when it could not be made, with the system's text of why.
 bool CreateDir(const std::string& path, std::string* errorText = nullptr);
-
-// Reads a text held in memory line by line. A line ends at LF, CR or CR LF, the end is not part
-// of the line, and the last line needs none. Reading at the end yields an empty line.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : text_(text) {}
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    std::string_view ReadLine();
-
-private:
-    std::string_view text_;
-    size_t pos_ = 0;
-};
 
 } // namespace tl

@@ -66,23 +66,29 @@ int CompareTextAnsi(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
+std::string_view LineReader::ReadLine()
+{
+    const size_t start = pos_;
+    size_t i = pos_;
+    const size_t n = text_.size();
+    while (i < n && text_[i] != '\n' && text_[i] != '\r')
+        ++i;
+    const std::string_view line = text_.substr(start, i - start);
+    if (i < n) {
+        if (text_[i] == '\r' && i + 1 < n && text_[i + 1] == '\n')
+            i += 2;
+        else
+            ++i;
+    }
+    pos_ = i;
+    return line;
+}
+
 std::vector<std::string> SplitLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    size_t start = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
+    for (LineReader reader(text); !reader.AtEnd();)
+        lines.emplace_back(reader.ReadLine());
     return lines;
 }
 

@@ -43,8 +43,22 @@ inline int IndexOfName(const std::vector<std::string>& names, std::string_view t
 int CompareTextAnsi(std::string_view a, std::string_view b);
 unsigned char FoldAnsi(unsigned char c);
 
-// Cuts a text into lines at CR LF, lone CR and lone LF; the breaks are dropped, LF CR is two
-// breaks, a break at the very end adds no empty line, and an empty text gives no lines.
+// The one rule for cutting a text held in memory into lines, read one at a time: a line ends at
+// CR LF, a lone CR or a lone LF, the end is not part of the line, LF CR is two ends, and the
+// last line needs none. Reading at the end yields an empty line.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    std::string_view ReadLine();
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+// Every line of the text by LineReader's rule: a break at the very end adds no empty line, and
+// an empty text gives no lines.
 std::vector<std::string> SplitLines(std::string_view text);
 
 // Replaces every occurrence of `from` (exact bytes, left to right, not looking again at what

@@ -1,6 +1,6 @@
 #pragma once
 // Lines of a text that arrives in chunks (a file read piece by piece), with the line rule of
-// LineReader (Files.h): a line ends at LF, CR or CR LF, the end is not part of the line,
+// LineReader (Strings.h): a line ends at LF, CR or CR LF, the end is not part of the line,
 // the last line needs none, and reading at the end yields an empty line. Only one chunk and
 // the line in hand are held, so a large file is never in memory whole.
 #include <cstddef>

@@ -30,14 +30,17 @@ struct TIniSection {
 
 using TIniSections = std::vector<TIniSection>;
 
-// What a line of INI text is, taken alone with its blanks trimmed; where it stands decides the
-// rest (a comment before any section starts the head block; other lines there belong nowhere).
-enum class TIniLineKind { Blank, Section, Comment, Key, Nameless };
-TIniLineKind IniLineKind(std::string_view trimmedLine);
-
 // Whether a store can hold the text as a section, key or value: it holds no byte that its reader
 // takes for a line end (CR, LF) nor any other control byte but tab, which no text holds.
 bool IsStorableText(std::string_view text);
+
+// Why the store cannot hold a name as a section or key name, such that a new store reading its
+// file finds it again: a byte of no text (as IsStorableText), an empty name or one beginning with
+// ";" (never found), and for a key outer blanks or tabs (trimmed) or a "=" (the name ends there).
+// A section name is given back whatever else it holds: its reader takes all between the brackets.
+enum class TNameFault { None, NoText, Empty, Comment, OuterBlank, EqualsSign };
+TNameFault SectionNameFault(std::string_view name);
+TNameFault KeyNameFault(std::string_view name);
 
 // Why a file's text is no store that writes back what it read, and at which line (from 1, as
 // an editor counts them): a byte of no text (a control byte but tab: UTF-16, binary data), a
@@ -58,7 +61,10 @@ TIniSections ParseIniLines(const std::vector<std::string>& lines);
 // CR LF, CR and LF and parsed as above.
 TIniSections ParseIniText(std::string_view text);
 // The written form: one line per section head and per entry, an empty line between sections
-// except after a head block.
+// except after a head block. A value that the parse would not give back as it stands (outer
+// blanks or tabs, enclosing quotes, a lone quote, a "]" ending a line that a "[" begins) is
+// written inside one more pair of quotes, which the parse takes off; every other value is
+// written as it is.
 std::vector<std::string> IniTextLines(const TIniSections& sections);
 // Every line followed by one LF.
 std::string JoinIniLines(const std::vector<std::string>& lines);
@@ -69,12 +75,21 @@ enum class MissingFile {
     Refuse, // EFOpenError, as for a file that cannot be read; nothing is made
 };
 
+// What opening asks of the text of a file that is there.
+enum class FileText {
+    Any,      // whatever it holds, as the store reads it (the configuration)
+    Scenario, // refused, and left as it is, where CheckIniText finds a fault
+};
+
 class TMemIniFile {
 public:
     // Reads and parses an existing file, or creates a missing one empty at once (unless `missing`
     // refuses it); either way the store starts unchanged. EFOpenError / EFCreateError when that
-    // fails; EFOpenError too for a file whose reading runs out of memory.
-    explicit TMemIniFile(std::string fileName, MissingFile missing = MissingFile::Create);
+    // fails; EFOpenError too for a file whose reading runs out of memory. With FileText::Scenario
+    // the text read is checked before it is parsed: Exception "Файл "%s" - не сценарий: ..."
+    // naming the file and the line at fault. The text checked is the text parsed, read once.
+    explicit TMemIniFile(std::string fileName, MissingFile missing = MissingFile::Create,
+                         FileText text = FileText::Any);
     virtual ~TMemIniFile() = default;
     TMemIniFile(const TMemIniFile&) = default;
     TMemIniFile& operator=(const TMemIniFile&) = default;
@@ -86,10 +101,10 @@ public:
 
     // The value of the first matching key of the first matching section, or `def`.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
-    // Replaces, appends, or (for the empty value) removes the key. A section or key name that is
-    // empty or begins with ";" makes this a no-op. Marks the store changed only when the memory
-    // changed: the same value again, or removing a missing key, leaves it as it was. A section,
-    // key or value that is no storable text is refused as CheckStorable refuses it.
+    // Replaces, appends, or (for the empty value) removes the key. Marks the store changed only
+    // when the memory changed: the same value again, or removing a missing key, leaves it as it
+    // was. A section or key name with a fault (SectionNameFault, KeyNameFault) or a value that is
+    // no storable text is refused with Exception naming it and the file; nothing changes then.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // "0x" in front means hexadecimal; a text that does not convert gives `def`.
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
@@ -122,6 +137,10 @@ protected:
     TMemIniFile(std::string fileName, std::string_view text, FromTextTag);
 
 private:
+    // Exception naming the name and the file unless `fault` is None; a byte of no text is
+    // refused as CheckStorable refuses it.
+    void CheckName(std::string_view name, TNameFault fault) const;
+
     std::string fileName_;
     TIniSections sections_;
     bool changed_ = false;

@@ -9,8 +9,11 @@ namespace {
 constexpr std::string_view kListSeparator = "/";
 constexpr std::string_view kLineSeparator = "{{/n}}";
 
-std::string Joined(const std::vector<std::string>& items, std::string_view separator)
+// Each piece is checked before they are joined, so that a refusal names the piece at fault.
+std::string Joined(const TMemIniFile& store, const std::vector<std::string>& items, std::string_view separator)
 {
+    for (const std::string& item : items)
+        store.CheckStorable(item);
     std::string text;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
@@ -29,7 +32,10 @@ void Refill(TStringList& list, std::vector<std::string> items)
 
 } // namespace
 
-TTeXtruct::TTeXtruct(std::string fileName, MissingFile missing) : TMemIniFile(std::move(fileName), missing) {}
+TTeXtruct::TTeXtruct(std::string fileName, MissingFile missing, FileText text)
+    : TMemIniFile(std::move(fileName), missing, text)
+{
+}
 
 TTeXtruct TTeXtruct::FromBytes(std::string fileName, std::string_view text)
 {
@@ -87,7 +93,7 @@ void TTeXtruct::ReadList(std::string_view path, TStringList& list) const
 
 void TTeXtruct::WriteList(std::string_view path, const std::vector<std::string>& items)
 {
-    WriteStr(path, Joined(items, kListSeparator));
+    WriteStr(path, Joined(*this, items, kListSeparator));
 }
 
 void TTeXtruct::WriteList(std::string_view path, const TStringList& list) { WriteList(path, list.Items()); }
@@ -111,7 +117,7 @@ std::string TTeXtruct::ReadText(std::string_view path) const
 
 void TTeXtruct::WriteLines(std::string_view path, const std::vector<std::string>& lines)
 {
-    WriteStr(path, Joined(lines, kLineSeparator));
+    WriteStr(path, Joined(*this, lines, kLineSeparator));
 }
 
 void TTeXtruct::WriteLines(std::string_view path, const TStringList& list) { WriteLines(path, list.Items()); }

@@ -15,9 +15,12 @@ namespace tl {
 class TTeXtruct : public TMemIniFile {
 public:
     // Reads an existing file or creates a missing one empty at once; with MissingFile::Refuse a
-    // missing file is not made but fails as one that cannot be read.
+    // missing file is not made but fails as one that cannot be read. With FileText::Scenario an
+    // existing file's text is checked as it is read, and one that the store would not write back
+    // as it read it is refused with Exception "Файл "%s" - не сценарий: ..." and left as it is.
     // EFOpenError "Unable to open file "%s"" / EFCreateError "Unable to create file "%s"".
-    explicit TTeXtruct(std::string fileName, MissingFile missing = MissingFile::Create);
+    explicit TTeXtruct(std::string fileName, MissingFile missing = MissingFile::Create,
+                       FileText text = FileText::Any);
     // A store parsed from bytes in memory, as opening a file of those bytes would parse them;
     // nothing on disk is touched until Flush. The file was never read nor written, so the store
     // counts as changed until it is flushed.
@@ -36,20 +39,21 @@ public:
     int32_t ReadInt(std::string_view path) const;     // 0 when missing or no integer
     bool ReadBool(std::string_view path) const;       // any integer other than 0 is true
     std::string ReadStr(std::string_view path) const; // empty when missing
-    // The empty value removes the key. Every write ends here: a section, key or value with a line
-    // end or another control byte but tab is refused with Exception naming it (CheckStorable), and
-    // the store stays as it was.
+    // The empty value removes the key. Every write ends here: a section or key name that the
+    // file would not give back, and a value with a line end or another control byte but tab, is
+    // refused with Exception naming it, and the store stays as it was.
     void WriteStr(std::string_view path, std::string_view value);
     void WriteInt(std::string_view path, int32_t value);
     void WriteBool(std::string_view path, bool value);
 
-    // Items joined by "/"; no escaping, so an item holding "/" reads back as two.
+    // Items joined by "/"; no escaping, so an item holding "/" reads back as two. An item that is
+    // no storable text is refused naming that item.
     void ReadList(std::string_view path, TStringList& list) const;
     void ReadList(std::string_view path, std::vector<std::string>& items) const;
     void WriteList(std::string_view path, const TStringList& list);
     void WriteList(std::string_view path, const std::vector<std::string>& items);
 
-    // Lines joined by "{{/n}}".
+    // Lines joined by "{{/n}}"; a line that is no storable text is refused naming that line.
     void ReadLines(std::string_view path, TStringList& list) const;
     void ReadLines(std::string_view path, std::vector<std::string>& lines) const;
     // The lines with CR LF between them, outer blanks and empty lines trimmed.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "files/cl_filelist.h"
-#include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "scripts/Script.h"
@@ -33,30 +32,6 @@ constexpr const char* kOldFormatText =
     ", а также удалите строчку\n\r"
     "Rips=<список рипов>";
 
-// A file whose text the store would not write back as it read it (a subtitle script picked by a
-// slip, a scenario saved as UTF-16) is refused before the store takes it: opening writes the
-// store at once, and would turn the file into what little of it the store could keep.
-void RefuseTextThatIsNoScenario(const std::string& fileName, std::string_view text)
-{
-    const TIniTextCheck check = CheckIniText(text);
-    const std::string line = std::to_string(check.line);
-    std::string why;
-    switch (check.fault) {
-    case TIniTextFault::None:
-        return;
-    case TIniTextFault::NoText:
-        why = "в строке " + line + " есть байт, которого не бывает в тексте";
-        break;
-    case TIniTextFault::BeforeFirstSection:
-        why = "строка " + line + " стоит до первой секции";
-        break;
-    case TIniTextFault::NoKeyValue:
-        why = "строка " + line + " не вида \"ключ=значение\"";
-        break;
-    }
-    throw Exception("Файл \"" + fileName + "\" - не сценарий: " + why + ". Файл не открыт и не изменён.");
-}
-
 } // namespace
 
 void TForm1::Prepare()
@@ -72,33 +47,24 @@ void TForm1::Prepare()
 
 void TForm1::ProjectOpen(const std::string& FileName)
 {
-    if (Project) {
-        Project->Flush();
-        FreeStore(Project);
-    }
     try {
-        // Refused before anything is read or created: the configuration must be able to name
-        // the scenario, and an existing file must be a scenario.
+        // The new file is refused, if at all, while the open scenario is still open and shown:
+        // the configuration must be able to name it, an existing file must be a scenario.
         Cfg->CheckStorable(FileName);
-        if (FileExists(FileName)) {
-            // One read: the text is checked, then the store is parsed from it as from the file.
-            ParseWholeFile(FileName, [&FileName](std::string_view text) {
-                RefuseTextThatIsNoScenario(FileName, text);
-                Project = std::make_unique<TTeXtruct>(TTeXtruct::FromBytes(FileName, text));
-            });
-        } else {
-            Project = std::make_unique<TTeXtruct>(FileName);
-        }
+        // Written before the new file is read, which may be the same file.
+        if (Project)
+            Project->Flush();
+        auto opened = std::make_unique<TTeXtruct>(FileName, MissingFile::Create, FileText::Scenario);
         // A scenario that opens but cannot be written (a read-only file, a full disk) would
         // take the author's edits only to lose them: it fails here like one that cannot be
         // opened, before the window or the configuration names it. Filling the window writes
         // the file anyway, so this write changes nothing that opening would not.
-        Project->Flush();
+        opened->Flush();
+        FreeStore(Project);
+        Project = std::move(opened);
     } catch (...) {
-        // No store stands behind the controls now; they must not be reachable. The store
-        // that could not be written holds nothing the file does not.
-        Project.reset();
-        Panel1->hide();
+        // The controls stand again over the scenario still open, if any.
+        Panel1->setVisible(Project != nullptr);
         throw;
     }
     SetCaption(NamePartOf(FileName) + " - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");

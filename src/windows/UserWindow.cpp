@@ -177,7 +177,7 @@ void TForm4::Button1Click(TObject*)
     // the build only reads the scenario, so the release after a failed build writes nothing and
     // cannot fail, and a file that is no store (or was edited meanwhile) stays as it is. A file
     // gone since it was listed fails as one that cannot be read: nothing is made in its place.
-    Project = std::make_unique<TTeXtruct>(scenario, MissingFile::Refuse);
+    Project = std::make_unique<TTeXtruct>(scenario, MissingFile::Refuse, FileText::Scenario);
     const ProjectNote opened = NoteProject();
     if (RunBuildScenario()) {
         // The end releases the unchanged store without writing it.

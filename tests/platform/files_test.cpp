@@ -6,6 +6,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
 #include "platform/TextFile.h"
 #include "support/ChildProcess.h"
 #include "support/TestFiles.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Files.h"
+#include "platform/Strings.h"
 #include "platform/TextFile.h"
 
 namespace tl {

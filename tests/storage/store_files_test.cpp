@@ -78,11 +78,10 @@ TEST(StoreFile, MemoryAfterFlushEqualsReopenedFile)
     const std::string path = dir / "s.tlx";
     TTeXtruct store(path);
     store.WriteStr("Rip/k", " \"quoted\" ");
-    store.WriteStr("Root/a=b", "c");
     store.WriteList(keys::ScriptList, Items{"x.srt", "y.srt"});
     store.Flush();
     EXPECT_EQ(store.Sections(), TTeXtruct(path).Sections());
-    EXPECT_EQ(store.ReadStr("Rip/k"), "quoted");
+    EXPECT_EQ(store.ReadStr("Rip/k"), " \"quoted\" ");
 }
 
 TEST(StoreFile, FromBytesTouchesNoDiskUntilFlushed)
@@ -187,13 +186,10 @@ TEST(StoreRelease, WritesTheFileOnlyWhenTheMemoryChanged)
              s.WriteList(keys::ScriptList, Items{});
          },
          false},
-        {"writes that names make no-ops",
+        {"writes refused for their names",
          [](TTeXtruct& s) {
-             s.WriteStr("", "v");
-             s.WriteStr("Rip/", "v");
-             s.WriteStr("/k", "v");
-             s.WriteStr(";c/k", "v");
-             s.WriteStr("Rip/;k", "v");
+             for (const char* path : {"", "Rip/", "/k", ";c/k", "Rip/;k", "Rip/ k"})
+                 EXPECT_THROW(s.WriteStr(path, "v"), Exception) << path;
          },
          false},
         {"a new value", [](TTeXtruct& s) { s.WriteInt(keys::TabIndex, 3); }, true},

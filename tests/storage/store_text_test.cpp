@@ -72,8 +72,8 @@ TEST(StoreText, ParsedTextIsWrittenInTheFixedForm)
         {"empty name before =", "[A]\n= v", "[A]\n=v\n"},
         {"values keep = ; [ ]", "[A]\nk=a=b;c[d]", "[A]\nk=a=b;c[d]\n"},
         {"enclosing quotes", "[A]\na=\"x\"\nb=\"\nc=\"\"\nd=\"x\ne=x\"\nf=\" x \"\ng=\"\"x\"\"",
-         "[A]\na=x\nb=\nc=\nd=\"x\ne=x\"\nf= x \ng=\"x\"\n"},
-        {"quotes of a line without =", "[A]\n\"x\"", "[A]\n=\"x\"\n"},
+         "[A]\na=x\nb=\nc=\nd=\"x\ne=x\"\nf=\" x \"\ng=\"\"x\"\"\n"},
+        {"quotes of a line without =", "[A]\n\"x\"", "[A]\n=\"\"x\"\"\n"},
         {"comments stay at their places", "[A]\n;c1\nk=v\n  ; c2  \n[B]\n;c3=x",
          "[A]\n;c1\nk=v\n; c2\n\n[B]\n;c3=x\n"},
         {"head block with its lines, no empty line after it", "junk\n; head\nx=1\nplain\n; c2\n[A]\nk=v\n[B]",
@@ -216,12 +216,8 @@ TEST(StoreChange, WritesReplaceAppendOrRemove)
         {"empty value for a missing section creates nothing", twoSections, "C/k", "", twoSections},
         {"only the first of equal keys changes", "[A]\nk=1\nk=2", "A/k", "", "[A]\nk=2\n"},
         {"duplicate section: the first is written", "[A]\nk=1\n[A]\nj=2", "A/j", "3", "[A]\nk=1\nj=3\n\n[A]\nj=2\n"},
-        {"empty key name is ignored", twoSections, "A/", "v", twoSections},
-        {"empty section name is ignored", twoSections, "/k", "v", twoSections},
-        {"empty path is ignored", twoSections, "", "v", twoSections},
-        {"section name beginning with ; is ignored", twoSections, ";A/k", "v", twoSections},
-        {"key name beginning with ; is ignored", twoSections, "A/;k", "v", twoSections},
-        {"value keeps outer blanks and quotes in memory", "", "A/k", " \"x\" ", "[A]\nk= \"x\" \n"},
+        {"outer blanks and quotes of a value are written in one more pair of quotes", "", "A/k", " \"x\" ",
+         "[A]\nk=\" \"x\" \"\n"},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,20 +239,14 @@ TEST(StoreChange, EmptyNamesReadAsDefaults)
 
 TEST(StoreReparse, FlushParsesTheWrittenLinesAgain)
 {
-    TTeXtruct store = Parse("");
+    TTeXtruct store = Parse("[A]\nj=1\n[A]\nj=2\n");
     store.WriteStr("A/k", "  \"x\"  ");
-    store.WriteStr("A/a=b", "v");
-    store.WriteStr("A/ n ", "w");
 
-    const std::string first = "[A]\nk=  \"x\"  \na=b=v\n n =w\n";
+    const std::string first = "[A]\nj=1\nk=\"  \"x\"  \"\n\n[A]\nj=2\n";
     EXPECT_EQ(store.FlushToBytes(), first);
-    EXPECT_EQ(store.ReadStr("A/k"), "x") << "outer blanks and quotes are gone after the parse";
-    EXPECT_EQ(store.ReadStr("A/a"), "b=v") << "a name holding = is cut at its first =";
-    EXPECT_EQ(store.ReadStr("A/a=b"), "");
-    EXPECT_EQ(store.ReadStr("A/n"), "w");
+    EXPECT_EQ(store.ReadStr("A/k"), "  \"x\"  ") << "the parse takes off only the quotes the writer added";
     EXPECT_EQ(Parse(first).Sections(), store.Sections());
-
-    EXPECT_EQ(store.FlushToBytes(), "[A]\nk=x\na=b=v\nn=w\n");
+    EXPECT_EQ(store.FlushToBytes(), first) << "the written form is a fixed point";
 }
 
 // A break in a name or value would split its line of the file, and a control byte would make the
@@ -284,9 +274,9 @@ TEST(StoreChange, ATextWithALineEndOrAnotherControlByteIsRefused)
         {"LF in a section, for a removal", [](TTeXtruct& s) { s.WriteStr("a\nb.srt/ActiveSource", ""); }, "a\nb.srt"},
         {"CR in a key", [](TTeXtruct& s) { s.WriteInt("Rip/a\rb.srt", 1); }, "a\rb.srt"},
         {"a list item", [](TTeXtruct& s) { s.WriteList("k", std::vector<std::string>{"a.srt", "b\nc.srt"}); },
-         "a.srt/b\nc.srt"},
+         "b\nc.srt"},
         {"a line of a multi-line value", [](TTeXtruct& s) { s.WriteLines("k", std::vector<std::string>{"a", "b\r"}); },
-         "a{{/n}}b\r"},
+         "b\r"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);

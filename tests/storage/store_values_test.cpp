@@ -156,7 +156,7 @@ TEST(StoreValues, MultiLineTextsRoundTrip)
         {{"a", "b"}, "a{{/n}}b", {"a", "b"}, "a\r\nb"},
         {{"", "a"}, "{{/n}}a", {"", "a"}, "a"},
         {{"a", ""}, "a{{/n}}", {"a"}, "a"},
-        {{"  x", "", "y  ", ""}, "  x{{/n}}{{/n}}y  {{/n}}", {"  x", "", "y  "}, "x\r\n\r\ny"},
+        {{"  x", "", "y  ", ""}, "\"  x{{/n}}{{/n}}y  {{/n}}\"", {"  x", "", "y  "}, "x\r\n\r\ny"},
         {{"a/b", "c=d"}, "a/b{{/n}}c=d", {"a/b", "c=d"}, "a/b\r\nc=d"},
     };
     for (const Case& c : cases) {

@@ -288,7 +288,7 @@ TEST_F(ScenarioOpening, OpeningASecondScenarioWritesTheFirstBeforeTheSecondIsRea
     EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), world / "second.tlx");
 }
 
-TEST_F(ScenarioOpening, AStoreThatCanNeitherBeReadNorCreatedLeavesNoScenario)
+TEST_F(ScenarioOpening, AStoreThatCanNeitherBeReadNorCreatedKeepsTheOpenScenario)
 {
     const std::string first = Put("first.tlx", "[Rip]\nScript List=a.srt\n");
     OpenScenario(first);
@@ -301,15 +301,17 @@ TEST_F(ScenarioOpening, AStoreThatCanNeitherBeReadNorCreatedLeavesNoScenario)
 
     EXPECT_EQ(ErrorBox::Count(), boxes + 1);
     EXPECT_EQ(ErrorBox::LastMessage(), "Unable to create file \"" + missing + "\".");
-    EXPECT_EQ(Project, nullptr);
-    EXPECT_TRUE(form->Panel1->isHidden());
+    ASSERT_NE(Project, nullptr);
+    EXPECT_EQ(Project->FileName(), first);
+    EXPECT_FALSE(form->Panel1->isHidden());
     EXPECT_EQ(form->Caption(), "first.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА");
     EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), first);
-    // The first store was freed, and so written, before the failed open.
+    // The first store was written before the failed open, and stays open.
     EXPECT_EQ(OnDisk(first).ReadStr(keys::TabIndex), "2");
 }
 
-// A scenario that opens but cannot be written is refused as one that cannot be opened.
+// A scenario that opens but cannot be written is refused as one that cannot be opened; the one
+// open before stays open.
 class UnwritableScenario : public test::ScenarioWorld {
 protected:
     void SetUp() override
@@ -333,8 +335,8 @@ protected:
         };
         expect(ErrorBox::Count() == boxes + 1, "not one message but " + std::to_string(ErrorBox::Count() - boxes));
         expect(ErrorBox::LastMessage() == "Unable to create file \"" + path + "\".", "message " + ErrorBox::LastMessage());
-        expect(Project == nullptr, "a store is open");
-        expect(form->Panel1->isHidden(), "the controls are shown");
+        expect(Project != nullptr && Project->FileName() == first, "the first scenario is no longer open");
+        expect(!form->Panel1->isHidden(), "the controls are hidden");
         expect(form->Caption() == "first.tlx - Tamberline, РЕЖИМ ДЕВЕЛОПЕРА", "caption " + form->Caption());
         expect(Cfg->ReadStr(keys::CurrentProject) == first && ConfigOnDisk().ReadStr(keys::CurrentProject) == first,
                "the configuration names another scenario");

@@ -156,7 +156,13 @@ TEST_F(SegmentCommands, NewByValuesWithAnEmptyChooserMakesA58ByteLine)
     ASSERT_EQ(form->ListBox2->Count(), 3);
     EXPECT_EQ(form->ListBox2->Item(2), added);
     EXPECT_EQ(added.size(), 58u);
-    EXPECT_EQ(Scenario(), ScenarioText({kSegA, kSegB, added}, 2));
+    // The line's final blank ends the stored list, which is therefore written in quotes and
+    // comes back whole.
+    const std::string list = kSegA + "/" + kSegB + "/" + added;
+    EXPECT_NE(Scenario().find("\nout.srt=\"" + list + "\"\n"), std::string::npos) << Scenario();
+    std::vector<std::string> stored;
+    OnDisk(world / "s.tlx").ReadList(keys::SegmentsPath("out.srt"), stored);
+    EXPECT_EQ(stored, (std::vector<std::string>{kSegA, kSegB, added}));
 }
 
 TEST_F(SegmentCommands, NewByValuesWithANegativeZeroScaleKeepsTheSourceAtByte59)

@@ -1,5 +1,6 @@
-// What the stores refuse through the developer window: a file that is no scenario is not opened
-// and stays as it was, and a name with a line break is not stored; either way one message.
+// What the stores take and refuse through the developer window: a file that is no scenario is
+// not opened and stays as it was, the scenario open before stays open, and a name with a line
+// break is not stored, either way with one message; a name with outer blanks comes back.
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -100,8 +101,9 @@ TEST_F(StoreRefusal, AFileThatIsNoScenarioIsRefusedByBothMenuCommandsAndLeftAsIt
                 EXPECT_EQ(ErrorBox::LastMessage().rfind("Файл \"" + path + "\" - не сценарий: ", 0), 0u)
                     << ErrorBox::LastMessage();
             EXPECT_TRUE(StateOf(path) == before) << "the file was written";
-            EXPECT_EQ(Project, nullptr);
-            EXPECT_TRUE(form->Panel1->isHidden());
+            ASSERT_NE(Project, nullptr);
+            EXPECT_EQ(Project->FileName(), first);
+            EXPECT_FALSE(form->Panel1->isHidden());
             EXPECT_EQ(form->Caption(), "first.tlx" + std::string(kCaption));
             EXPECT_EQ(Cfg->ReadStr(keys::CurrentProject), first);
             EXPECT_EQ(ReadFile(world.ConfigFile()), config);
@@ -115,6 +117,48 @@ TEST_F(StoreRefusal, AFileThatIsNoScenarioIsRefusedByBothMenuCommandsAndLeftAsIt
     EXPECT_EQ(Project->FileName(), world / "new.tlx");
     EXPECT_TRUE(std::filesystem::exists(world / "new.tlx"));
     EXPECT_EQ(ConfigOnDisk().ReadStr(keys::CurrentProject), world / "new.tlx");
+}
+
+// A slip of the open dialog onto a subtitle script: the example stays open as it was, its pages
+// shown, and the menu still builds it.
+TEST_F(StoreRefusal, ARefusedOpeningKeepsTheScenarioThatWasOpenAndBuildable)
+{
+    const std::string rip = test::CopyExamplesTo(world / "rip");
+    const std::string example = rip + "ep01_bd.tlx";
+    OpenScenario(example);
+    ShowWindow();
+    ASSERT_NE(Project, nullptr);
+    const TTeXtruct* open = Project.get();
+    const int page = form->Notebook1->PageIndex();
+    const std::vector<std::string> segments = form->ListBox2->Items();
+    ASSERT_FALSE(segments.empty());
+    const std::string script = rip + "ep01_tv.srt";
+    SetMTime(script, 1000000000);
+    const FileState before = StateOf(script);
+
+    const int boxes = ErrorBox::Count();
+    ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+    FileDialogHook::SetNextAnswer(script);
+    form->MenuItemProjectLoad->trigger();
+
+    ExpectOneBox(boxes, NoScenario(script, "строка 1 стоит до первой секции"));
+    EXPECT_TRUE(StateOf(script) == before) << "the script was written";
+    ASSERT_EQ(Project.get(), open);
+    EXPECT_EQ(Project->FileName(), example);
+    EXPECT_TRUE(form->Panel1->isVisible());
+    EXPECT_EQ(form->Caption(), "ep01_bd.tlx" + std::string(kCaption));
+    EXPECT_EQ(form->Notebook1->PageIndex(), page);
+    EXPECT_EQ(form->ListBox1->Items(), std::vector<std::string>{"ep01_bd.srt"});
+    EXPECT_EQ(form->ListBox2->Items(), segments);
+    EXPECT_EQ(Cfg->ReadStr(keys::CurrentProject), example);
+
+    Message seen;
+    CloseMessagesInto(seen);
+    form->MenuItemExecute->trigger();
+    test::Pump();
+    closer.reset();
+    EXPECT_EQ(seen.count, 0) << seen.caption;
+    EXPECT_EQ(test::ListFolder(rip + "ep01_bd"), std::vector<std::string>{"ep01_bd.ssa"});
 }
 
 TEST_F(StoreRefusal, ScenariosAsTheProgramAndWindowsEditorsWriteThemOpen)
@@ -183,6 +227,8 @@ TEST_F(StoreRefusal, ANameWithALineBreakIsRefusedByTheStoreThatWouldHoldIt)
     ShowWindow();
 
     enum class Store { Scenario, Configuration };
+    // The scenario open when the case acts.
+    std::string scenario;
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -216,7 +262,7 @@ TEST_F(StoreRefusal, ANameWithALineBreakIsRefusedByTheStoreThatWouldHoldIt)
              form->CheckListBox1->setCurrentRow(row);
              QTest::keyClick(form->CheckListBox1, Qt::Key_Space);
          },
-         Store::Scenario, "ok.srt/a\nb.srt",
+         Store::Scenario, "a\nb.srt",
          [&] {
              // The tick is taken back: the chooser offers what is stored, and the next tick works.
              EXPECT_FALSE(form->CheckListBox1->Checked(form->CheckListBox1->IndexOf("a\nb.srt")));
@@ -243,8 +289,9 @@ TEST_F(StoreRefusal, ANameWithALineBreakIsRefusedByTheStoreThatWouldHoldIt)
          },
          Store::Configuration, world / "sc\nx/ep.tlx",
          [&] {
-             EXPECT_EQ(Project, nullptr);
-             EXPECT_TRUE(form->Panel1->isHidden());
+             ASSERT_NE(Project, nullptr);
+             EXPECT_EQ(Project->FileName(), scenario);
+             EXPECT_FALSE(form->Panel1->isHidden());
              EXPECT_EQ(ReadFile(world / "sc\nx/ep.tlx"), "[Root]\nTabIndex=1\n");
          }},
         {"a new scenario in such a folder",
@@ -254,7 +301,8 @@ TEST_F(StoreRefusal, ANameWithALineBreakIsRefusedByTheStoreThatWouldHoldIt)
          },
          Store::Configuration, world / "sc\nx/new.tlx",
          [&] {
-             EXPECT_EQ(Project, nullptr);
+             ASSERT_NE(Project, nullptr);
+             EXPECT_EQ(Project->FileName(), scenario);
              EXPECT_FALSE(std::filesystem::exists(world / "sc\nx/new.tlx"));
          }},
     };
@@ -266,6 +314,7 @@ TEST_F(StoreRefusal, ANameWithALineBreakIsRefusedByTheStoreThatWouldHoldIt)
                                      "Script List=out.srt\n\n[out.srt]\nActiveSource=ok.srt\n");
         OpenScenario(path);
         ASSERT_NE(Project, nullptr);
+        scenario = path;
         Cfg->Flush();
         TTeXtruct* store = c.store == Store::Scenario ? Project.get() : Cfg.get();
         const std::string file = store->FileName();
@@ -280,6 +329,23 @@ TEST_F(StoreRefusal, ANameWithALineBreakIsRefusedByTheStoreThatWouldHoldIt)
         EXPECT_EQ(ReadFile(file), bytes);
         c.after();
     }
+}
+
+// " ep01.srt" and "ep01.srt" are two files: the one ticked is the one ticked after reopening.
+TEST_F(StoreRefusal, ATickedNameWithALeadingBlankComesBackAsItWas)
+{
+    Put(" ep01.srt", kSrt);
+    Put("ep01.srt", kSrt);
+    const std::string path = Put("ep.tlx", "[Root]\nTabIndex=0\n");
+    OpenScenario(path);
+    ShowWindow();
+    Tick(form->CheckListBox1, " ep01.srt");
+    EXPECT_EQ(OnDisk(path).ReadStr(keys::SelectedSourcesList), " ep01.srt");
+
+    OpenScenario(path);
+    EXPECT_TRUE(form->CheckListBox1->Checked(form->CheckListBox1->IndexOf(" ep01.srt")));
+    EXPECT_FALSE(form->CheckListBox1->Checked(form->CheckListBox1->IndexOf("ep01.srt")));
+    EXPECT_EQ(form->ComboBox1->Items(), std::vector<std::string>{" ep01.srt"});
 }
 
 // A memo line never holds a break, so a header pasted with any line ends is stored as its lines.

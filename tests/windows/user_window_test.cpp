@@ -57,6 +57,26 @@ protected:
         return seen;
     }
 
+    // Presses "Собрать" where it must refuse in the error box, answered OK, before any build.
+    // No message may come; one that does is closed and counted.
+    int PressSobratAnsweringItsBox()
+    {
+        int messages = 0;
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&messages] {
+            if (Form2 == nullptr)
+                return;
+            ++messages;
+            Form2->BitBtn1->Click();
+        });
+        closer.start();
+        ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
+        QTest::mouseClick(Form4->Button1, Qt::LeftButton);
+        test::Pump();
+        return messages;
+    }
+
     test::StartUpWorld world;
 };
 
@@ -428,17 +448,21 @@ std::string Utf16(std::string_view ascii)
     return bytes;
 }
 
-TEST_F(UserWindow, AFailedBuildLeavesAFileThatIsNoStoreAsItWas)
+// "Собрать" on a file that is no scenario refuses it with the developer window's message, naming
+// the file and its line, before anything is made; the file stays as it is and the window stays.
+TEST_F(UserWindow, SobratRefusesAFileThatIsNoScenarioAndLeavesItAsItWas)
 {
     struct Case {
         const char* folder;
         std::string bytes;
+        std::string why;
     };
     const Case cases[] = {
-        {"random", RandomBytes(512)},
-        {"utf16", Utf16("[Root]\r\nTabIndex=1\r\n\r\n[Rip]\r\nScript List=ep01_bd.srt\r\n")},
+        {"random", RandomBytes(512), ""},
+        {"utf16", Utf16("[Root]\r\nTabIndex=1\r\n\r\n[Rip]\r\nScript List=ep01_bd.srt\r\n"),
+         "в строке 1 есть байт, которого не бывает в тексте"},
     };
-    for (const auto& [folder, bytes] : cases) {
+    for (const auto& [folder, bytes, why] : cases) {
         SCOPED_TRACE(folder);
         const std::string rip = world.CopyExamples(folder);
         const std::string scenario = rip + "ep01_bd.tlx";
@@ -447,11 +471,18 @@ TEST_F(UserWindow, AFailedBuildLeavesAFileThatIsNoStoreAsItWas)
         const auto time = std::filesystem::last_write_time(scenario);
         world.Start(scenario);
         ASSERT_NE(Form4, nullptr);
-        const auto [caption, lines] = BuildAndReadMessage();
-        EXPECT_EQ(caption, "СБОРКА ПРЕРВАНА!");
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines[0], "Список выходных SRT пуст!");
+        const int boxes = ErrorBox::Count();
+        const int messages = PressSobratAnsweringItsBox();
+
+        EXPECT_EQ(messages, 0) << "no build began";
+        EXPECT_EQ(ErrorBox::Count(), boxes + 1);
+        const std::string named = "Файл \"" + scenario + "\" - не сценарий: ";
+        if (why.empty())
+            EXPECT_EQ(ErrorBox::LastMessage().rfind(named, 0), 0u) << ErrorBox::LastMessage();
+        else
+            EXPECT_EQ(ErrorBox::LastMessage(), named + why + ". Файл не открыт и не изменён.");
         EXPECT_EQ(Project, nullptr);
+        EXPECT_TRUE(Form4->isVisible());
         EXPECT_EQ(test::ReadFile(scenario), bytes);
         EXPECT_EQ(std::filesystem::last_write_time(scenario), time);
         EXPECT_FALSE(std::filesystem::exists(rip + "ep01_bd"));
@@ -473,21 +504,8 @@ TEST_F(UserWindow, AScenarioGoneSinceItWasListedIsNamedAndNothingIsMadeInItsPlac
         else
             std::filesystem::remove(scenario);
         const std::vector<std::string> left = test::ListFolder(rip);
-        // No message may come; one that does is closed and counted.
-        int messages = 0;
-        QTimer closer;
-        closer.setInterval(0);
-        QObject::connect(&closer, &QTimer::timeout, [&messages] {
-            if (Form2 == nullptr)
-                return;
-            ++messages;
-            Form2->BitBtn1->Click();
-        });
-        closer.start();
         const int boxes = ErrorBox::Count();
-        ErrorBox::SetNextAnswer(ErrorBox::Answer::Ok);
-        QTest::mouseClick(Form4->Button1, Qt::LeftButton);
-        test::Pump();
+        const int messages = PressSobratAnsweringItsBox();
 
         EXPECT_EQ(ErrorBox::Count(), boxes + 1);
         EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"" + scenario + "\".");

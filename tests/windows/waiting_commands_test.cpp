@@ -96,11 +96,12 @@ protected:
 };
 
 // The other command: "Подключить существующий..." on a folder or a FIFO named as a scenario,
-// which cannot be opened, or "Создать новый..." at the name of another scenario, which opens it
-// (through the other dialog, so the name the waiting command was given stays as it was).
+// which cannot be opened and leaves the open scenario open, or "Создать новый..." at the name of
+// another scenario, which opens it (through the other dialog, so the name the waiting command was
+// given stays as it was).
 enum class Meanwhile { AFolder, AFifo, AnotherScenario };
 
-TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitFindsTheCommandThatWaitedDone)
+TEST_F(WaitingCommands, AStoreKeptOrReplacedDuringTheWaitFindsTheCommandThatWaitedDone)
 {
     struct Road {
         const char* name;
@@ -180,10 +181,12 @@ TEST_F(WaitingCommands, AStoreClosedOrReplacedDuringTheWaitFindsTheCommandThatWa
             const bool twice = road.opensIt && std::string(road.name) != "old format";
             EXPECT_EQ(later, twice ? std::vector<std::string>{road.waitsOn} : std::vector<std::string>{});
             if (what != Meanwhile::AnotherScenario) {
+                // Nothing was replaced: the scenario the road started in stays open and shown.
                 EXPECT_EQ(ErrorBox::Count(), boxes + 1);
                 EXPECT_EQ(ErrorBox::LastMessage(), "Unable to open file \"" + opened + "\".");
-                EXPECT_EQ(Project, nullptr);
-                EXPECT_TRUE(form->Panel1->isHidden());
+                ASSERT_NE(Project, nullptr);
+                EXPECT_EQ(Project->FileName(), road.scenario);
+                EXPECT_FALSE(form->Panel1->isHidden());
             } else {
                 EXPECT_EQ(ErrorBox::Count(), boxes);
                 ASSERT_NE(Project, nullptr);
