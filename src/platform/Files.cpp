@@ -193,6 +193,19 @@ void WriteFileAtomicInPieces(const std::string& linkOrPath, const std::function<
     }
 }
 
+bool CreateNewFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        RaiseIo(errno);
+    }
+    if (::close(fd) != 0)
+        RaiseIo(errno);
+    return true;
+}
+
 std::string RunningProgramFile()
 {
     std::string buf(4096, '\0');

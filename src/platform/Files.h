@@ -67,6 +67,10 @@ bool StatFile(const std::string& path, FileFacts& facts);
 
 bool FileExists(const std::string& path);      // any entry of that name (links followed)
 bool DirectoryExists(const std::string& path);
+// Makes an empty file at `path` unless an entry of that name stands there: false, and nothing
+// touched, when one does (made by someone else since the caller looked). EInOutError with the
+// system's text of why for any other failure.
+bool CreateNewFile(const std::string& path);
 // Creates one folder level; false when it could not be made, with the system's text of why.
 bool CreateDir(const std::string& path, std::string* errorText = nullptr);
 

@@ -285,19 +285,21 @@ TMemIniFile::TMemIniFile(std::string fileName, MissingFile missing, FileText che
 {
     // Refused, a missing file is found by the read itself: a look before it would miss a file
     // that goes in between.
-    if (missing == MissingFile::Refuse || FileExists(fileName_)) {
-        ParseWholeFile(fileName_, [this, check](std::string_view text) {
-            if (check == FileText::Scenario)
-                RefuseTextThatIsNoScenario(fileName_, text);
-            sections_ = ParseIniText(text);
-        });
-    } else {
+    if (missing == MissingFile::Create && !FileExists(fileName_)) {
+        // Made only where nothing stands: a file that appears after the look is read as any
+        // other, not replaced by an empty one.
         try {
-            WriteFileAtomic(fileName_, {}, LinkRule::FollowLink);
+            if (CreateNewFile(fileName_))
+                return;
         } catch (const EInOutError&) {
             throw FileCreateError(fileName_);
         }
     }
+    ParseWholeFile(fileName_, [this, check](std::string_view text) {
+        if (check == FileText::Scenario)
+            RefuseTextThatIsNoScenario(fileName_, text);
+        sections_ = ParseIniText(text);
+    });
 }
 
 TMemIniFile::TMemIniFile(std::string fileName, std::string_view text, FromTextTag)

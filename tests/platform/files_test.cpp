@@ -112,6 +112,23 @@ TEST(AtomicWrite, FailureLeavesNothingAndSaysWhy)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
+TEST(Files, CreateNewFileMakesOnlyWhereNothingStands)
+{
+    TempDir dir;
+    const mode_t old = ::umask(022);
+    EXPECT_TRUE(CreateNewFile(dir / "new.tlx"));
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "new.tlx").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    // A file that stands there (one made since the caller looked) is left as it is.
+    WriteFileAtomic(dir / "theirs.tlx", "[Rip]\n");
+    EXPECT_FALSE(CreateNewFile(dir / "theirs.tlx"));
+    EXPECT_EQ(test::ReadFile(dir / "theirs.tlx"), "[Rip]\n");
+    EXPECT_EQ(MessageOf<EInOutError>([&] { CreateNewFile(dir / "missing/x.tlx"); }), "File not found");
+}
+
 TEST(Files, RunningProgramFileNamesThisProgram)
 {
     const std::string self = RunningProgramFile();
