@@ -133,13 +133,13 @@ void TForm1::Button3Click(TObject*)
     // Before a clamp message, which would promise a segment.
     if (SourceRefused(ComboBox1->Text()))
         return;
-    const auto limitMessage = [&seg] {
+    if (seg.limit != ScaleLimit::Within) {
+        // Its wait comes once this command has returned: a clamped segment is stored by then,
+        // made from the marks, the source and the output the window shows.
         const LimitMessage message = ScaleLimitMessage(seg.limit);
         Message(message.caption, message.text);
-    };
-    if (seg.limit == ScaleLimit::Refused) {
-        limitMessage();
-        return;
+        if (seg.limit == ScaleLimit::Refused)
+            return;
     }
 
     const std::string line = MakeSegmentLine(seg.t1, seg.t2, seg.shift, seg.scale, ComboBox1->Text());
@@ -151,10 +151,6 @@ void TForm1::Button3Click(TObject*)
         ClearChecks(*CheckListBox2);
         ClearChecks(*RefSubCheckBox);
     }
-    // The clamped segment stands before its message waits: made from the marks, the source and
-    // the output the window shows, whatever the author does meanwhile.
-    if (seg.limit != ScaleLimit::Within)
-        limitMessage();
 }
 
 void TForm1::Button4Click(TObject* Sender)
