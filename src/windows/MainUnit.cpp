@@ -46,10 +46,6 @@ std::vector<std::string> commandLine;
 
 } // namespace
 
-ProjectNote NoteProject() { return {Project ? Project->Opening() : 0}; }
-
-bool StillOpen(const ProjectNote& note) { return Project && Project->Opening() == note.opening; }
-
 void WriteConfigNow()
 {
     try {

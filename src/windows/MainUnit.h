@@ -1,7 +1,6 @@
 #pragma once
 // The main unit: the shared globals of the windows and the program entry; its end is in
 // ProgramEnd.h.
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,17 +26,6 @@ class TScript;
 // The open scenario store, or none. Freed by whoever replaces it, and at the end; a free writes
 // its file only when something in it changed since the file was read or last written.
 extern std::unique_ptr<TTeXtruct> Project;
-
-// The scenario store a command found open. A message window waits only once its command has
-// returned, but the build lets other commands run between its steps: the user window's build
-// notes the store first and, after the build, goes on only while StillOpen, since another command
-// may have closed or replaced the store. A new store may stand where the freed one stood, so the
-// note is the store's own opening number (TMemIniFile::Opening), not its address.
-struct ProjectNote {
-    uint64_t opening = 0; // 0: no store was open
-};
-ProjectNote NoteProject();
-bool StillOpen(const ProjectNote& note);
 
 // The scripts shown in the developer window; the window owns them, the end does not free them.
 extern std::unique_ptr<TScript> SrcScript;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -178,15 +179,16 @@ void TForm4::Button1Click(TObject*)
     // cannot fail, and a file that is no store (or was edited meanwhile) stays as it is. A file
     // gone since it was listed fails as one that cannot be read: nothing is made in its place.
     Project = std::make_unique<TTeXtruct>(scenario, MissingFile::Refuse, FileText::Scenario);
-    const ProjectNote opened = NoteProject();
+    const uint64_t opening = Project->Opening();
     if (RunBuildScenario()) {
         // The end releases the unchanged store without writing it.
         Close();
         return;
     }
-    // Another command may have closed or replaced the store while the build let events run;
-    // a store it opened is its own.
-    if (!StillOpen(opened))
+    // The build lets other commands run between its steps: one may have closed or replaced the
+    // store, and a store it opened is its own. A new store may stand where the freed one stood,
+    // so its own opening number tells them apart, not its address.
+    if (!Project || Project->Opening() != opening)
         return;
     FreeStore(Project);
 }
